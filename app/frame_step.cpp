@@ -1,0 +1,121 @@
+#include "app/frame_step.h"
+
+#include "app/input.h"
+#include "game/clock.h"
+#include "game/game.h"
+#include "gameplay/collisions.h"
+#include "gameplay/enemy_pass.h"
+#include "presentation/hud.h"
+
+namespace {
+
+constexpr float kScoringPeriodMs = 33.0f;
+constexpr int kScoringPoints = 10;
+constexpr float kBackgroundScrollPeriodMs = 16.0f;
+
+constexpr float kLeftStep = -10.0f;
+constexpr float kRightStep = 5.0f;
+// With no horizontal key the ship drifts back, one pixel a tick after truncation.
+constexpr float kDriftStep = -1.0f + 0.2f;
+constexpr float kUpStep = -10.0f;
+constexpr float kDownStep = 10.0f;
+
+void measureFrame(Game& game)
+{
+    game.previousTicks = game.currentTicks;
+    game.currentTicks = theClock.ticksMs();
+    // Unsigned difference: right across the counter's wrap after 49.7 days.
+    game.frameDeltaMs = static_cast<float>(game.currentTicks - game.previousTicks);
+    game.elapsedMs += game.frameDeltaMs;
+}
+
+// A power of exactly 0 means the ship was lost last frame; two hits that take
+// it past 0 have each played their own effects already.
+void playDeathEffects(Game& game)
+{
+    Player& ship = *game.player;
+    if (ship.power != 0) return;
+    ship.power = -1;
+    Mix_PlayChannelTimed(-1, game.playerExplodeSound, 0, -1);
+    spawnExplosion(game, ship.x, ship.y);
+}
+
+void runScoringClock(Game& game)
+{
+    game.scoreTimer += game.frameDeltaMs;
+    if (game.scoreTimer >= kScoringPeriodMs) {
+        game.score += kScoringPoints;
+        game.scoreTimer = 0.0f;
+    }
+}
+
+void runBackgroundScrollTimer(Game& game)
+{
+    game.backgroundScrollTimer += game.frameDeltaMs;
+    if (game.backgroundScrollTimer > kBackgroundScrollPeriodMs) scrollBackground(game);
+}
+
+void updatePlay(Game& game)
+{
+    const float ms = game.frameDeltaMs;
+    runScoringClock(game);
+    runBackgroundScrollTimer(game);
+    updateStars(game, ms);
+    spawnEnemies(game, ms);
+    updateEnemies(game, ms);
+    updateAmmoPacks(game, ms);
+    updateExplosions(game, ms);
+    // The frame that sees the request still runs to its end, drawing included.
+    if (game.quitRequested) game.running = false;
+    const Steering steering = steerFromHeldKeys(game);
+    shiftBackground(game);
+    if (game.player->alive()) game.player->update(ms, steering.horizontalStep, steering.verticalStep);
+    fireShot(game);
+    moveProjectiles(game, ms);
+    resolveCollisions(game);
+}
+
+void drawScene(const Game& game)
+{
+    SDL_RenderClear(game.renderer);
+    drawStars(game);
+    drawBackground(game);
+    if (game.player->alive()) drawPlayer(game);
+    drawEnemies(game);
+    drawProjectiles(game);
+    drawExplosions(game);
+    drawAmmoPacks(game);
+    drawHud(game);
+    if (inStartScreen(game)) SDL_RenderCopy(game.renderer, game.startScreenTexture, nullptr, nullptr);
+    SDL_RenderPresent(game.renderer);
+}
+
+} // namespace
+
+bool inStartScreen(const Game& game) { return game.elapsedMs < kStartScreenMs; }
+
+Steering steerFromHeldKeys(const Game& game)
+{
+    Steering steering{kDriftStep, 0.0f};
+    if (game.leftHeld) {
+        steering.horizontalStep = kLeftStep;
+    } else if (game.rightHeld) {
+        steering.horizontalStep = kRightStep;
+    }
+    if (game.upHeld) {
+        steering.verticalStep = kUpStep;
+    } else if (game.downHeld) {
+        steering.verticalStep = kDownStep;
+    }
+    return steering;
+}
+
+void stepFrame()
+{
+    Game& game = *theGame;
+    measureFrame(game);
+    playDeathEffects(game);
+    pollInput(game);
+    if (!inStartScreen(game)) updatePlay(game);
+    drawScene(game);
+}

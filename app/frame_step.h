@@ -1,0 +1,19 @@
+#pragma once
+
+struct Game;
+
+inline constexpr float kStartScreenMs = 5000.0f;
+
+bool inStartScreen(const Game& game);
+
+// Pixels per movement tick of the ship, from the arrow keys held.
+struct Steering {
+    float horizontalStep;
+    float verticalStep;
+};
+
+Steering steerFromHeldKeys(const Game& game);
+
+// One whole frame of theGame: timing, input, the play-phase updates in their
+// fixed order, and the drawing of the scene.
+void stepFrame();

@@ -1,0 +1,8 @@
+#pragma once
+
+// Exit status of the game when the window cannot be opened.
+inline constexpr int kWindowFailureStatus = 1;
+
+// The whole program: start-up, the one game, and frames until it stops
+// running. Returns the process's exit status.
+int runGame();

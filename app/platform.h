@@ -1,0 +1,17 @@
+#pragma once
+
+#include <SDL.h>
+
+inline constexpr const char* kWindowTitle = "Zephrane";
+
+// The platform's handles: set once at start-up and never released.
+struct Platform {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+extern Platform thePlatform;
+
+// Brings up SDL and its companions and opens the window and its renderer.
+// True when the window exists, whatever happened to the renderer.
+bool initPlatform();

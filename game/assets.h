@@ -1,0 +1,15 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+struct Game;
+
+// Loads one image into a texture for the game's renderer, with its two
+// transcript lines; null when the file or the texture could not be made.
+SDL_Texture* loadTexture(Game& game, const char* path);
+Mix_Chunk* loadSoundEffect(const char* path);
+// Loads the music with its transcript line; null when it could not be read.
+Mix_Music* loadMusic(const char* path);
+TTF_Font* openFont(const char* path, int pointSize);

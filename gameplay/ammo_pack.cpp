@@ -1,0 +1,66 @@
+#include "gameplay/ammo_pack.h"
+
+#include "game/console.h"
+#include "game/game.h"
+#include "game/world.h"
+
+namespace {
+
+constexpr int kSteerDeadBand = 10;
+constexpr int kCellWidth = 34;
+constexpr int kCellHeight = 40;
+
+} // namespace
+
+AmmoPack::AmmoPack(int left, int top, SDL_Texture* sheet) : x(left), y(top), texture(sheet) {}
+
+void AmmoPack::update(float frameMs, int playerX, int playerY)
+{
+    moveTimer += frameMs;
+    animTimer += frameMs;
+    if (takePeriod(animTimer, kAnimationFrameMs)) {
+        frame += 1;
+        if (frame > lastFrame) frame = 0;
+    }
+    if (!takePeriod(moveTimer, kMovementTickMs)) return;
+
+    dx = -speed;
+    dy = 0;
+    // Top edges are compared, so a pack settles level with the ship's top.
+    if (x > playerX) {
+        if (y > playerY + kSteerDeadBand) {
+            dy = -speed;
+        } else if (y < playerY - kSteerDeadBand) {
+            dy = speed;
+        }
+    }
+    x += dx;
+    y += dy;
+
+    // A pack that has drifted wholly past the left edge can never be reached.
+    if (x < -width) collected = true;
+}
+
+void reportAmmoPackDestroyed() { printLine("Destroy ammo pack"); }
+
+void updateAmmoPacks(Game& game, float frameMs)
+{
+    List<AmmoPack>& packs = game.ammoPacks;
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        // The wreck's last position still draws packs after the ship is lost.
+        packs[i]->update(frameMs, game.player->x, game.player->y);
+        if (packs[i]->collected) {
+            reportAmmoPackDestroyed();
+            removeAt(packs, i);
+        }
+    }
+}
+
+void drawAmmoPacks(const Game& game)
+{
+    for (const auto& pack : game.ammoPacks) {
+        const SDL_Rect source{kCellWidth * pack->frame, 0, kCellWidth, kCellHeight};
+        const SDL_Rect destination{pack->x, pack->y, pack->width, pack->height};
+        SDL_RenderCopy(game.renderer, pack->texture, &source, &destination);
+    }
+}

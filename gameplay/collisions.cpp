@@ -1,0 +1,88 @@
+#include "gameplay/collisions.h"
+
+#include "game/game.h"
+#include "game/world.h"
+
+namespace {
+
+template <class T>
+SDL_Rect boundsOf(const T& thing)
+{
+    return SDL_Rect{thing.x, thing.y, thing.width, thing.height};
+}
+
+void hurtShip(Game& game, Player& ship)
+{
+    Mix_PlayChannelTimed(-1, game.playerExplodeSound, 0, -1);
+    spawnExplosion(game, ship.x, ship.y);
+}
+
+// A shot is spent on its first enemy, and an enemy takes one hit per frame.
+void hitEnemyWithFirstShot(Game& game, Enemy& enemy)
+{
+    const SDL_Rect enemyBounds = boundsOf(enemy);
+    List<Projectile>& shots = game.playerProjectiles;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (!overlaps(enemyBounds, boundsOf(*shots[i]))) continue;
+        reportProjectileDeleted();
+        removeAt(shots, i);
+        spawnExplosion(game, enemy.x, enemy.y);
+        enemy.hitPoints -= 1;
+        if (enemy.hitPoints <= 0) enemy.defeated = true;
+        return;
+    }
+}
+
+void strikeShipWithEnemyShots(Game& game, Player& ship)
+{
+    List<Projectile>& shots = game.enemyProjectiles;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (!overlaps(boundsOf(ship), boundsOf(*shots[i]))) continue;
+        reportProjectileDeleted();
+        removeAt(shots, i);
+        ship.power -= 1;
+        capPower(ship);
+        hurtShip(game, ship);
+    }
+}
+
+void collectAmmoPacks(Game& game, Player& ship)
+{
+    List<AmmoPack>& packs = game.ammoPacks;
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        if (!overlaps(boundsOf(ship), boundsOf(*packs[i]))) continue;
+        Mix_PlayChannelTimed(-1, game.ammoPackSound, 0, -1);
+        ship.power += packs[i]->powerValue;
+        capPower(ship);
+        reportAmmoPackDestroyed();
+        removeAt(packs, i);
+    }
+}
+
+} // namespace
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+void resolveCollisions(Game& game)
+{
+    Player& ship = *game.player;
+    const bool shipWasAlive = ship.alive();
+
+    for (std::size_t i = 0; i < game.enemies.size(); ++i) {
+        Enemy& enemy = *game.enemies[i];
+        // Ramming loses the ship whatever its power; the enemy flies on unharmed.
+        if (shipWasAlive && overlaps(boundsOf(ship), boundsOf(enemy))) {
+            ship.power = 0;
+            hurtShip(game, ship);
+        }
+        hitEnemyWithFirstShot(game, enemy);
+    }
+
+    // A lost or dead ship lets enemy shots and pickups pass through its wreck.
+    if (!ship.alive()) return;
+    strikeShipWithEnemyShots(game, ship);
+    collectAmmoPacks(game, ship);
+}

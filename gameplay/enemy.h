@@ -1,0 +1,50 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct Game;
+
+enum class EnemyKind : std::int32_t { Patroller = 0, Weaver = 1, Chaser = 2, Boss = 3 };
+
+// Enemies enter just outside the right edge of the window.
+inline constexpr int kEnemyStartX = 1280;
+inline constexpr int kEnemySize = 128;
+inline constexpr int kBossWidth = 512;
+inline constexpr int kBossHeight = 256;
+
+struct Enemy {
+    EnemyKind kind;
+    SDL_Texture* texture;
+    SDL_Texture* trailTexture;
+    int x = kEnemyStartX;
+    int y;
+    int width = kEnemySize;
+    int height = kEnemySize;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    int hitPoints;
+    float moveTimer = 0.0f;
+    float animTimer = 0.0f;
+    float fireTimer = 0.0f;
+    float age = 0.0f;
+    bool movingUp = false;
+    bool movingDown = true;
+    bool weaveUp = true;
+    float weavePeriod = 1000.0f;
+    float weaveRamp = 0.0f;
+    bool defeated = false;
+    bool readyToFire = false;
+    int exitSpeed = 4;
+    int weaveSpeed = 3;
+    int chaseSpeed = 6;
+    int frame = 0;
+
+    Enemy(SDL_Texture* shipsTexture, SDL_Texture* shipTrailTexture, EnemyKind enemyKind, int top, int startHitPoints);
+
+    // Timers, animation and at most one movement tick of the kind's flight.
+    void update(float frameMs, int playerX, int playerY);
+};
+
+void drawEnemies(const Game& game);

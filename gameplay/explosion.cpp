@@ -1,0 +1,47 @@
+#include "gameplay/explosion.h"
+
+#include "game/game.h"
+#include "game/world.h"
+
+namespace {
+
+constexpr float kExplosionFrameMs = 90.0f;
+constexpr int kExplosionCell = 64;
+// Every explosion covers a ship-sized square, whatever the size of the ship.
+constexpr int kExplosionDrawnSize = 128;
+
+} // namespace
+
+Explosion::Explosion(int left, int top, SDL_Texture* sheet) : texture(sheet), x(left), y(top) {}
+
+void spawnExplosion(Game& game, int x, int y)
+{
+    game.explosions.push_back(std::make_unique<Explosion>(x, y, game.explosionTexture));
+}
+
+void updateExplosions(Game& game, float frameMs)
+{
+    List<Explosion>& explosions = game.explosions;
+    for (std::size_t i = 0; i < explosions.size(); ++i) {
+        Explosion& explosion = *explosions[i];
+        explosion.timer += frameMs;
+        if (takePeriod(explosion.timer, kExplosionFrameMs)) {
+            // The last cell gets a period of its own before the explosion ends.
+            if (explosion.frame > explosion.lastFrame) {
+                explosion.finished = true;
+            } else {
+                explosion.frame += 1;
+            }
+        }
+        if (explosion.finished) removeAt(explosions, i);
+    }
+}
+
+void drawExplosions(const Game& game)
+{
+    for (const auto& explosion : game.explosions) {
+        const SDL_Rect source{kExplosionCell * explosion->frame, 0, kExplosionCell, kExplosionCell};
+        const SDL_Rect destination{explosion->x, explosion->y, kExplosionDrawnSize, kExplosionDrawnSize};
+        SDL_RenderCopy(game.renderer, explosion->texture, &source, &destination);
+    }
+}

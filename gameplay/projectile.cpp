@@ -1,0 +1,85 @@
+#include "gameplay/projectile.h"
+
+#include "game/console.h"
+#include "game/game.h"
+#include "game/world.h"
+
+namespace {
+
+constexpr int kPlayerShotWidth = 128;
+constexpr int kPlayerShotStep = 40;
+constexpr int kShotFrames = 4;
+constexpr int kShotCellWidth = 64;
+constexpr int kShotCellHeight = 16;
+// The enemy sheet is read through a window that slides a quarter cell per frame.
+constexpr int kEnemyShotFrameStride = 16;
+
+void moveList(List<Projectile>& shots, float ms)
+{
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        Projectile& shot = *shots[i];
+        shot.moveTimer += ms;
+        shot.animTimer += ms;
+        if (takePeriod(shot.animTimer, kAnimationFrameMs)) {
+            shot.frame += 1;
+            if (shot.frame >= kShotFrames) shot.frame = 0;
+        }
+        if (takePeriod(shot.moveTimer, kMovementTickMs)) {
+            shot.x += shot.dx;
+            shot.y += shot.dy;
+            // Only x is tested: a shot leaving through the top or bottom lingers.
+            if (shot.x > kWindowWidth || shot.x < -shot.width) shot.expired = true;
+        }
+        if (shot.expired) {
+            reportProjectileDeleted();
+            // The shot that moves into this place skips the rest of this frame.
+            removeAt(shots, i);
+        }
+    }
+}
+
+void drawList(const Game& game, const List<Projectile>& shots, int frameStride)
+{
+    for (const auto& shot : shots) {
+        const SDL_Rect source{shot->frame * frameStride, 0, kShotCellWidth, kShotCellHeight};
+        const SDL_Rect destination{shot->x, shot->y, shot->width, shot->height};
+        SDL_RenderCopy(game.renderer, shot->texture, &source, &destination);
+    }
+}
+
+} // namespace
+
+Projectile::Projectile(int startX, int startY, SDL_Texture* sheet, int stepX, int stepY, int drawnWidth)
+    : texture(sheet), width(drawnWidth), x(startX), y(startY), dx(stepX), dy(stepY)
+{
+}
+
+void reportProjectileDeleted() { printLine("Deleting a projectile"); }
+
+void fireShot(Game& game)
+{
+    Player& player = *game.player;
+    if (!game.fireRequested || !player.alive()) return;
+
+    Mix_PlayChannelTimed(-1, game.shootSound, 0, -1);
+    // Spending the last unit of power loses the ship just as a hit does.
+    player.power -= 1;
+    capPower(player);
+    game.playerProjectiles.push_back(std::make_unique<Projectile>(player.x + player.width,
+                                                                  player.y + player.height / 2,
+                                                                  game.playerProjectileTexture, kPlayerShotStep, 0,
+                                                                  kPlayerShotWidth));
+    game.fireRequested = false;
+}
+
+void moveProjectiles(Game& game, float ms)
+{
+    moveList(game.playerProjectiles, ms);
+    moveList(game.enemyProjectiles, ms);
+}
+
+void drawProjectiles(const Game& game)
+{
+    drawList(game, game.playerProjectiles, kShotCellWidth);
+    drawList(game, game.enemyProjectiles, kEnemyShotFrameStride);
+}

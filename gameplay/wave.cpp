@@ -1,0 +1,50 @@
+#include "gameplay/wave.h"
+
+#include "game/game.h"
+#include "game/random.h"
+
+namespace {
+
+constexpr int kEntriesPerWaveNumber = 3;
+constexpr int kEnemyKindsInWaves = 3;
+constexpr int kSpawnLanes = 4;
+constexpr int kLaneHeight = 120;
+constexpr int kExtraHitPoints = 2;
+constexpr int kBossY = 240;
+constexpr int kBossDelayMs = 6000;
+
+} // namespace
+
+Wave::Wave(int waveNumber) : number(waveNumber), entryCount(kEntriesPerWaveNumber * waveNumber)
+{
+    seedRandomFromCalendar();
+    entries.reserve(static_cast<std::size_t>(entryCount) + 1);
+    for (int i = 0; i < entryCount; ++i) {
+        // Two draws per entry, kind first.
+        const auto kind = static_cast<EnemyKind>(drawRandom() % kEnemyKindsInWaves);
+        const int y = (drawRandom() % kSpawnLanes) * kLaneHeight + kLaneHeight;
+        // Each wave number brings every entry 100 ms earlier.
+        const float spawnTime = static_cast<float>((30 * i + 30 - number) * 100);
+        entries.push_back(SpawnEntry{spawnTime, kind, y, number + kExtraHitPoints});
+    }
+    const float bossTime = static_cast<float>(3000 * entryCount - 100 * number + kBossDelayMs);
+    entries.push_back(SpawnEntry{bossTime, EnemyKind::Boss, kBossY, entryCount});
+}
+
+void spawnEnemies(Game& game, float frameMs)
+{
+    Wave& wave = *game.currentWave;
+    wave.clock += frameMs;
+
+    if (!wave.entries.empty()) {
+        const SpawnEntry& due = wave.entries.front();
+        if (wave.clock > due.spawnTime) {
+            game.enemies.push_back(std::make_unique<Enemy>(game.enemyShipsTexture, game.enemyShipTrailTexture,
+                                                           due.kind, due.y, due.hitPoints));
+            wave.entries.erase(wave.entries.begin());
+        }
+    } else if (game.enemies.empty()) {
+        game.waveNumber += 1;
+        game.currentWave = std::make_unique<Wave>(game.waveNumber);
+    }
+}

@@ -1,0 +1,66 @@
+#include "presentation/hud.h"
+
+#include "game/game.h"
+#include "game/world.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kTickLeft = 52;
+constexpr int kTickTop = 65;
+constexpr int kTickSpacing = 12;
+constexpr int kTickWidth = 9;
+constexpr int kTickHeight = 28;
+constexpr int kScoreLeft = 1060;
+constexpr int kScoreTop = 70;
+constexpr int kPromptTop = 300;
+constexpr int kPromptCentreX = kWindowWidth / 2;
+
+// Texts are rendered afresh each frame; nothing is cached between frames.
+void drawText(const Game& game, TTF_Font* font, const char* text, int left, int top, int width, int height)
+{
+    SDL_Surface* surface = TTF_RenderText_Solid(font, text, game.textColor);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(game.renderer, surface);
+    SDL_FreeSurface(surface);
+    const SDL_Rect destination{left, top, width, height};
+    SDL_RenderCopy(game.renderer, texture, nullptr, &destination);
+    SDL_DestroyTexture(texture);
+}
+
+void drawPowerTicks(const Game& game)
+{
+    SDL_Rect tick{kTickLeft, kTickTop, kTickWidth, kTickHeight};
+    for (int i = 0; i < game.player->power; ++i) {
+        SDL_RenderCopy(game.renderer, game.powerTickTexture, nullptr, &tick);
+        tick.x += kTickSpacing;
+    }
+}
+
+void drawScore(const Game& game)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", game.score);
+    int width = 0;
+    int height = 0;
+    TTF_SizeText(game.scoreFont, text, &width, &height);
+    drawText(game, game.scoreFont, text, kScoreLeft, kScoreTop, width, height);
+}
+
+void drawRestartPrompt(const Game& game)
+{
+    int width = 0;
+    int height = 0;
+    TTF_SizeText(game.promptFont, kRestartPrompt, &width, &height);
+    drawText(game, game.promptFont, kRestartPrompt, kPromptCentreX - width / 2, kPromptTop, width, height);
+}
+
+} // namespace
+
+void drawHud(const Game& game)
+{
+    drawPowerTicks(game);
+    SDL_RenderCopy(game.renderer, game.hudTexture, nullptr, nullptr);
+    drawScore(game);
+    if (game.player->power < 1) drawRestartPrompt(game);
+}

@@ -1,0 +1,57 @@
+#include "presentation/stars.h"
+
+#include "game/game.h"
+#include "game/random.h"
+#include "game/world.h"
+
+namespace {
+
+constexpr int kPlanetY = 200;
+constexpr int kPlanetSize = 128;
+constexpr int kPlanetStep = 2;
+// Stars come back somewhere in the half window just beyond the right edge.
+constexpr int kStarReentrySpread = 640;
+
+} // namespace
+
+void createStars(Game& game)
+{
+    game.starField.reserve(static_cast<std::size_t>(game.starDepthCount * game.starsPerDepth));
+    for (int depth = 0; depth < game.starDepthCount; ++depth) {
+        for (int i = 0; i < game.starsPerDepth; ++i) {
+            const int x = drawRandom() % kWindowWidth;
+            const int y = drawRandom() % kWindowHeight;
+            const int size = depth + 1;
+            game.starField.push_back(std::make_unique<Star>(Star{game.starTexture, size, size, 1.0f, x, y, 0}));
+        }
+    }
+}
+
+void updateStars(Game& game, float frameMs)
+{
+    game.starTimer += frameMs;
+    if (game.starTimer <= kMovementTickMs) return;
+
+    // From its reset position in steps of 2 the planet always lands exactly here.
+    game.planetX -= kPlanetStep * game.planetSpeed;
+    if (game.planetX == -kPlanetSize) game.planetX = game.planetResetX;
+    game.starTimer = 0.0f;
+
+    for (const auto& star : game.starField) {
+        star->x = static_cast<int>(static_cast<float>(star->x) - static_cast<float>(star->width) * star->speed);
+        if (star->x < -star->width) star->x = drawRandom() % kStarReentrySpread + kWindowWidth;
+    }
+}
+
+void drawStars(const Game& game)
+{
+    const SDL_Rect planet{game.planetX, kPlanetY, kPlanetSize, kPlanetSize};
+    SDL_RenderCopy(game.renderer, game.planetTexture, nullptr, &planet);
+
+    for (const auto& star : game.starField) {
+        // Every star is one pixel of the sheet stretched to its size.
+        const SDL_Rect source{star->frame, 0, 1, 1};
+        const SDL_Rect destination{star->x, star->y, star->width, star->height};
+        SDL_RenderCopy(game.renderer, star->texture, &source, &destination);
+    }
+}
