@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/game.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Shared fixtures: a clock the test controls, real SDL events on SDL's queue,
+// a software canvas to read pixels from, and a working folder of its own.
+
+// Points the game's clock at test-chosen values for as long as it lives:
+// ticks come from `ticksMs`, the calendar from `calendarSeconds`.
+struct TestClock {
+    static std::uint32_t ticksMs;
+    static std::uint32_t calendarSeconds;
+    TestClock(std::uint32_t startTicks = 0, std::uint32_t seconds = 1000);
+    ~TestClock();
+};
+
+// A 1280x720 surface with a software renderer over it.
+struct SoftwareCanvas {
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    SoftwareCanvas();
+    ~SoftwareCanvas();
+    Uint32 pixelAt(int x, int y) const; // as RGBA8888
+};
+
+// Changes into a fresh temporary folder, and back (removing it) at the end.
+struct ScopedWorkingFolder {
+    std::string path;
+    std::string previous;
+    ScopedWorkingFolder();
+    ~ScopedWorkingFolder();
+};
+
+// Puts a key press or release on SDL's queue, as the keyboard would.
+void pushKey(Uint32 type, SDL_Keycode key);
+void pushQuit();
+void drainEvents();
+
+// Builds a game from the current folder's assets with stdout silenced.
+std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer = nullptr);
+
+// Runs stepFrame on `game` with the clock at `ticksMs`.
+void stepFrameAt(Game& game, std::uint32_t ticksMs);
+
+// Captures what a callable writes to standard output, line by line.
+std::string captureStdout(void (*body)(void*), void* context);
+template <class F>
+std::string captureStdoutOf(F&& body)
+{
+    return captureStdout([](void* context) { (*static_cast<F*>(context))(); }, &body);
+}
