@@ -55,7 +55,9 @@ void runBackgroundScrollTimer(Game& game)
     if (game.backgroundScrollTimer > kBackgroundScrollPeriodMs) scrollBackground(game);
 }
 
-void updatePlay(Game& game)
+}  // namespace
+
+void updatePlayPhase(Game& game)
 {
     const float ms = game.frameDeltaMs;
     runScoringClock(game);
@@ -90,8 +92,6 @@ void drawScene(const Game& game)
     SDL_RenderPresent(game.renderer);
 }
 
-} // namespace
-
 bool inStartScreen(const Game& game) { return game.elapsedMs < kStartScreenMs; }
 
 Steering steerFromHeldKeys(const Game& game)
@@ -116,6 +116,6 @@ void stepFrame()
     measureFrame(game);
     playDeathEffects(game);
     pollInput(game);
-    if (!inStartScreen(game)) updatePlay(game);
+    if (!inStartScreen(game)) updatePlayPhase(game);
     drawScene(game);
 }

@@ -14,6 +14,11 @@ struct Steering {
 
 Steering steerFromHeldKeys(const Game& game);
 
+// Steps 5 to 14 of a frame: everything that moves, in its fixed order.
+void updatePlayPhase(Game& game);
+// Every drawing layer of a frame, cleared first and presented last.
+void drawScene(const Game& game);
+
 // One whole frame of theGame: timing, input, the play-phase updates in their
 // fixed order, and the drawing of the scene.
 void stepFrame();
