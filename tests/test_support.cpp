@@ -103,3 +103,82 @@ std::string captureStdout(void (*body)(void*), void* context)
     body(context);
     return testing::internal::GetCapturedStdout();
 }
+
+HeadlessGame::HeadlessGame(std::uint32_t calendarSeconds, SDL_Renderer* renderer)
+    : clock(0, calendarSeconds), game(makeQuietGame(renderer))
+{
+}
+
+Enemy& addEnemy(Game& game, EnemyKind kind, int x, int y, int hitPoints)
+{
+    game.enemies.push_back(
+        std::make_unique<Enemy>(game.enemyShipsTexture, game.enemyShipTrailTexture, kind, y, hitPoints));
+    game.enemies.back()->x = x;
+    return *game.enemies.back();
+}
+
+Projectile& addShot(List<Projectile>& shots, int x, int y, int dx, int dy, int width)
+{
+    shots.push_back(std::make_unique<Projectile>(x, y, nullptr, dx, dy, width));
+    return *shots.back();
+}
+
+AmmoPack& addAmmoPack(Game& game, int x, int y)
+{
+    game.ammoPacks.push_back(std::make_unique<AmmoPack>(x, y, game.ammoPackTexture));
+    return *game.ammoPacks.back();
+}
+
+namespace {
+
+// A cell's colour carries its column in red and its row in green.
+constexpr int kCellColourStep = 8;
+constexpr int kCellColourBase = 4;
+
+Uint32 cellColour(int column, int row)
+{
+    const Uint32 red = static_cast<Uint32>(kCellColourBase + kCellColourStep * column);
+    const Uint32 green = static_cast<Uint32>(kCellColourBase + kCellColourStep * row);
+    return red << 24 | green << 16 | 0xa0u << 8 | 0xffu;
+}
+
+} // namespace
+
+SDL_Texture* makeCellSheet(SDL_Renderer* renderer, int columns, int rows, int cellWidth, int cellHeight)
+{
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, columns * cellWidth, rows * cellHeight, 32, SDL_PIXELFORMAT_RGBA8888);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const SDL_Rect cell{column * cellWidth, row * cellHeight, cellWidth, cellHeight};
+            SDL_FillRect(surface, &cell, cellColour(column, row));
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+SDL_Point cellShownAt(const SoftwareCanvas& canvas, int x, int y)
+{
+    const Uint32 pixel = canvas.pixelAt(x, y);
+    const int red = static_cast<int>(pixel >> 24);
+    const int green = static_cast<int>(pixel >> 16 & 0xffu);
+    const int blue = static_cast<int>(pixel >> 8 & 0xffu);
+    if (blue != 0xa0 || (red - kCellColourBase) % kCellColourStep != 0 || (green - kCellColourBase) % kCellColourStep != 0)
+        return SDL_Point{-1, -1};
+    return SDL_Point{(red - kCellColourBase) / kCellColourStep, (green - kCellColourBase) / kCellColourStep};
+}
+
+int countLines(const std::string& text, const std::string& line)
+{
+    int count = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(start, end - start, line) == 0) ++count;
+        start = end + 1;
+    }
+    return count;
+}

@@ -55,3 +55,25 @@ std::string captureStdoutOf(F&& body)
 {
     return captureStdout([](void* context) { (*static_cast<F*>(context))(); }, &body);
 }
+
+// A game built in a fresh empty folder, so with every asset slot empty, under
+// a TestClock whose calendar (the seed of every wave) is `calendarSeconds`.
+struct HeadlessGame {
+    ScopedWorkingFolder folder;
+    TestClock clock;
+    std::unique_ptr<Game> game;
+    explicit HeadlessGame(std::uint32_t calendarSeconds = 1000, SDL_Renderer* renderer = nullptr);
+};
+
+// Puts objects straight into the game's lists, as the game itself would.
+Enemy& addEnemy(Game& game, EnemyKind kind, int x, int y, int hitPoints);
+Projectile& addShot(List<Projectile>& shots, int x, int y, int dx, int dy, int width);
+AmmoPack& addAmmoPack(Game& game, int x, int y);
+
+// A sheet of `columns` x `rows` cells, each filled with its own opaque colour,
+// and the cell whose colour a canvas shows at a pixel ({-1, -1} for none).
+SDL_Texture* makeCellSheet(SDL_Renderer* renderer, int columns, int rows, int cellWidth, int cellHeight);
+SDL_Point cellShownAt(const SoftwareCanvas& canvas, int x, int y);
+
+// How many whole lines of `text` are exactly `line`.
+int countLines(const std::string& text, const std::string& line);
