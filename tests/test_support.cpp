@@ -182,3 +182,12 @@ int countLines(const std::string& text, const std::string& line)
     }
     return count;
 }
+
+SDL_Texture* makeSolidTexture(SDL_Renderer* renderer, int width, int height, Uint32 rgba)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_FillRect(surface, nullptr, rgba);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}

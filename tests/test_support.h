@@ -77,3 +77,7 @@ SDL_Point cellShownAt(const SoftwareCanvas& canvas, int x, int y);
 
 // How many whole lines of `text` are exactly `line`.
 int countLines(const std::string& text, const std::string& line);
+
+// A texture of one opaque colour (RGBA8888) for the given renderer, to see
+// exactly where a copy lands on a SoftwareCanvas.
+SDL_Texture* makeSolidTexture(SDL_Renderer* renderer, int width, int height, Uint32 rgba);
