@@ -235,7 +235,9 @@ void fillEllipse(Canvas& canvas, float cx, float cy, float rx, float ry, Colour 
     }
 }
 
-void drawLine(Canvas& canvas, int x0, int y0, int x1, int y1, Colour colour)
+// A straight line; with `overShapeOnly` it marks only pixels already drawn,
+// so it can score details across a shape without spilling past its edge.
+void drawLine(Canvas& canvas, int x0, int y0, int x1, int y1, Colour colour, bool overShapeOnly = false)
 {
     int dx = std::abs(x1 - x0);
     int dy = -std::abs(y1 - y0);
@@ -243,7 +245,11 @@ void drawLine(Canvas& canvas, int x0, int y0, int x1, int y1, Colour colour)
     int sy = y0 < y1 ? 1 : -1;
     int error = dx + dy;
     for (;;) {
-        plot(canvas, x0, y0, colour);
+        if (overShapeOnly) {
+            paint(canvas, x0, y0, colour);
+        } else {
+            plot(canvas, x0, y0, colour);
+        }
         if (x0 == x1 && y0 == y1) {
             return;
         }
@@ -357,6 +363,13 @@ void stamp(Canvas& dest, const Canvas& part, int atX = 0, int atY = 0)
     }
 }
 
+// Ordered dithering threshold, 0..15, for fades that stay crisp.
+int bayer4(int x, int y)
+{
+    static const int kMatrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return kMatrix[((y % 4) + 4) % 4][((x % 4) + 4) % 4];
+}
+
 // Light from the upper left: pixels on a shape's upper edge step lighter,
 // those on its lower edge step darker. Applied to one part at a time so each
 // part reads as its own plate.
@@ -379,6 +392,64 @@ void bevel(Canvas& canvas, int depth = 1)
                 plot(canvas, x, y, darker(p.colour), p.alpha);
             } else if (edgeAbove || !filled(source, x - 1, y)) {
                 plot(canvas, x, y, lighter(p.colour), p.alpha);
+            }
+        }
+    }
+}
+
+// Rounds a part as if it were a cylinder lying on its side: in each column the
+// top of the part catches the light and the bottom falls into shade, with
+// dithered steps between.
+void shadeRound(Canvas& canvas)
+{
+    Canvas source = canvas;
+    for (int x = 0; x < canvas.width; ++x) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < canvas.height; ++y) {
+            if (filled(source, x, y)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top < 0) {
+            continue;
+        }
+        float span = static_cast<float>(bottom - top + 1);
+        for (int y = top; y <= bottom; ++y) {
+            Pixel p = at(source, x, y);
+            if (p.colour == Clear) {
+                continue;
+            }
+            float t = (static_cast<float>(y - top) + 0.5f) / span;
+            bool dither = bayer4(x, y) < 8;
+            Colour c = p.colour;
+            if (t < 0.12f || (t < 0.22f && dither)) {
+                c = lighter(c);
+            } else if (t > 0.9f || (t > 0.82f && dither)) {
+                c = darker(darker(c));
+            } else if (t > 0.68f || (t > 0.6f && dither)) {
+                c = darker(c);
+            }
+            plot(canvas, x, y, c, p.alpha);
+        }
+    }
+}
+
+// Lights the sky-facing edges of a silhouette: the pixel under open sky (or
+// with open sky to its upper left) takes `edge`, the one below it `inner`.
+void rimLight(Canvas& canvas, Colour edge, Colour inner)
+{
+    Canvas source = canvas;
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            if (!filled(source, x, y)) {
+                continue;
+            }
+            if (!filled(source, x, y - 1) || !filled(source, x - 1, y - 1) || !filled(source, x - 1, y)) {
+                plot(canvas, x, y, edge);
+            } else if (!filled(source, x, y - 2) || !filled(source, x - 2, y - 1)) {
+                plot(canvas, x, y, inner);
             }
         }
     }
@@ -407,12 +478,6 @@ void outline(Canvas& canvas, Colour colour, bool diagonals = false)
     }
 }
 
-// Ordered dithering threshold, 0..15, for fades that stay crisp.
-int bayer4(int x, int y)
-{
-    static const int kMatrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return kMatrix[((y % 4) + 4) % 4][((x % 4) + 4) % 4];
-}
 
 // ---------------------------------------------------------------------------
 // The player's ship: one drawing, tilted for climbing and diving. It faces
@@ -477,7 +542,7 @@ Canvas drawPlayerShip(Tilt tilt)
     fillPolygon(canopy, posed(ellipsePoly(46, 26.5f, 3, 1.2f), pose), White);
     stamp(ship, canopy);
 
-    // A racing stripe and two hull seams.
+    // A stripe along the hull and a seam across it.
     Canvas stripe(64, 64);
     fillPolygon(stripe, posed({{16, 29}, {34, 29}, {34, 30.5f}, {16, 30.5f}}, pose), Cyan);
     fillPolygon(stripe, posed({{22, 23.5f}, {23.5f, 23.5f}, {23.5f, 33}, {22, 33}}, pose), Cyan);
@@ -511,9 +576,9 @@ Poly flamePoly(const Flame& f, float lengthScale, float widthScale)
     auto p = [&](float along, float across) {
         return Vec{f.origin.x + f.direction.x * along + n.x * across, f.origin.y + f.direction.y * along + n.y * across};
     };
-    return {p(-1.0f, w * 0.8f), p(0.0f, w),         p(l * 0.25f, w * 0.95f), p(l * 0.6f, w * 0.55f),
-            p(l, 0.0f),         p(l * 0.6f, -w * 0.55f), p(l * 0.25f, -w * 0.95f), p(0.0f, -w),
-            p(-1.0f, -w * 0.8f)};
+    return {p(-1.5f, w * 0.7f),  p(0.0f, w * 0.95f),   p(l * 0.15f, w),         p(l * 0.4f, w * 0.7f),
+            p(l * 0.7f, w * 0.3f), p(l, 0.0f),          p(l * 0.7f, -w * 0.3f),  p(l * 0.4f, -w * 0.7f),
+            p(l * 0.15f, -w),     p(0.0f, -w * 0.95f), p(-1.5f, -w * 0.7f)};
 }
 
 void drawFlame(Canvas& canvas, const Flame& f, Lcg& rng, int sparks)
@@ -544,7 +609,7 @@ constexpr float kTrailShift = 45.0f;
 
 Canvas drawPlayerTrail()
 {
-    static const float kFrameLength[4] = {1.0f, 0.86f, 1.1f, 0.93f};
+    static const float kFrameLength[4] = {1.0f, 0.8f, 1.16f, 0.9f};
     static const float kFrameWidth[4] = {1.0f, 1.12f, 0.94f, 1.05f};
     Canvas sheet(256, 384);
     for (int pushed = 0; pushed < 2; ++pushed) {
@@ -558,8 +623,8 @@ Canvas drawPlayerTrail()
                 Lcg rng(static_cast<std::uint32_t>(100 + frame + 7 * tiltIndex + 31 * pushed));
                 Flame f{{nozzle.x + 1.0f, nozzle.y},
                         {-std::cos(a), -std::sin(a)},
-                        (pushed ? 46.0f : 24.0f) * kFrameLength[frame],
-                        (pushed ? 6.0f : 5.0f) * kFrameWidth[frame],
+                        (pushed ? 48.0f : 26.0f) * kFrameLength[frame],
+                        (pushed ? 7.0f : 5.5f) * kFrameWidth[frame],
                         {CyanDeep, Cyan, Ice, White}};
                 drawFlame(cell, f, rng, pushed ? 7 : 4);
                 if (pushed) {
@@ -642,7 +707,7 @@ Canvas drawPatroller()
     Canvas hull(64, 64);
     fillPolygon(hull, {{11, 27}, {18, 19}, {44, 17}, {56, 22}, {58, 28}, {58, 38}, {56, 43}, {44, 47}, {18, 45}, {11, 38}},
                 Red);
-    bevel(hull, 2);
+    shadeRound(hull);
     stamp(ship, hull);
 
     // Armour seams and a visor that glares forward.
@@ -651,8 +716,8 @@ Canvas drawPatroller()
         paint(ship, 44, y, Wine);
     }
     Canvas visor(64, 64);
-    fillPolygon(visor, {{13, 28}, {26, 26}, {28, 31}, {14, 33}}, Ink);
-    fillPolygon(visor, {{15, 29}, {24, 27.5f}, {25, 30}, {16, 31}}, Gold);
+    fillPolygon(visor, {{12, 28}, {28, 24.5f}, {29, 29}, {13, 32}}, Ink);
+    fillPolygon(visor, {{15, 29.2f}, {26.5f, 26.6f}, {27, 28.4f}, {15.5f, 30.8f}}, Gold);
     stamp(ship, visor);
     for (int x = 33; x < 42; x += 3) {
         paint(ship, x, 41, Orange);
@@ -676,16 +741,10 @@ Canvas drawWeaver()
     }
     bevel(wings);
     // Ribs across each wing.
-    drawLine(wings, 34, 27, 52, 6, Plum);
-    drawLine(wings, 34, 36, 52, 57, Plum);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            Pixel p = at(wings, x, y);
-            if (p.colour == Plum && !filled(ship, x, y)) {
-                plot(wings, x, y, Plum);
-            }
-        }
-    }
+    drawLine(wings, 42, 27, 57, 6, Plum, true);
+    drawLine(wings, 42, 37, 57, 58, Plum, true);
+    drawLine(wings, 47, 27, 54, 16, Plum, true);
+    drawLine(wings, 47, 37, 54, 48, Plum, true);
     stamp(ship, wings);
 
     Canvas body(64, 64);
@@ -740,7 +799,6 @@ Canvas drawChaser()
 Canvas drawBoss()
 {
     Canvas boss(256, 128);
-    Lcg rng(77);
 
     Canvas spikes(256, 128);
     for (int i = 0; i < 5; ++i) {
@@ -754,8 +812,7 @@ Canvas drawBoss()
 
     Canvas engines(256, 128);
     for (int i = 0; i < 3; ++i) {
-        float y = 42.0f + 22.0f * static_cast<float>(i);
-        fillRect(engines, 232, static_cast<int>(y) - 3, 22, 17, Steel);
+        fillRect(engines, 232, 39 + 22 * i, 22, 17, Steel);
     }
     bevel(engines);
     for (int i = 0; i < 3; ++i) {
@@ -767,57 +824,70 @@ Canvas drawBoss()
 
     Canvas bridge(256, 128);
     fillPolygon(bridge, {{104, 27}, {124, 9}, {168, 7}, {186, 12}, {196, 27}}, Plum);
-    fillPolygon(bridge, {{96, 101}, {112, 118}, {176, 120}, {194, 101}}, Plum);
     bevel(bridge, 2);
     for (int x = 128; x < 182; x += 6) {
         fillRect(bridge, x, 15, 3, 2, Gold);
     }
+    Canvas keel(256, 128);
+    fillPolygon(keel, {{96, 101}, {112, 118}, {176, 120}, {194, 101}}, Plum);
+    shadeRound(keel);
     stamp(boss, bridge);
+    stamp(boss, keel);
 
     Canvas hull(256, 128);
     fillPolygon(hull, {{10, 58}, {40, 36}, {90, 26}, {170, 24}, {222, 30}, {240, 40}, {244, 64}, {240, 90}, {222, 100},
                        {170, 104}, {90, 102}, {40, 94}, {10, 74}},
                 Red);
-    bevel(hull, 3);
+    shadeRound(hull);
     stamp(boss, hull);
 
-    // Armour ribs, a row of lit ports and scattered rivets.
+    // Armour ribs with a lit edge, and seams along the length.
     for (int i = 0; i < 8; ++i) {
         int x = 62 + 22 * i;
-        for (int y = 26; y < 104; ++y) {
-            if (filled(hull, x, y) && at(hull, x, y).colour == Red) {
-                paint(boss, x, y, Wine);
-                if (filled(hull, x + 1, y) && at(hull, x + 1, y).colour == Red) {
-                    paint(boss, x + 1, y, Orange);
-                }
+        for (int y = 0; y < 128; ++y) {
+            if (filled(hull, x, y)) {
+                paint(boss, x, y, darker(at(hull, x, y).colour));
+                paint(boss, x + 1, y, lighter(at(hull, x + 1, y).colour));
             }
         }
     }
-    for (int x = 48; x < 226; x += 7) {
-        if ((x / 7) % 3 != 0) {
-            fillRect(boss, x, 46, 3, 3, Ink);
-            fillRect(boss, x, 46, 2, 2, Gold);
+    for (int x = 30; x < 240; ++x) {
+        if (filled(hull, x, 44) && filled(hull, x, 43)) {
+            paint(boss, x, 44, Wine);
+        }
+        if (filled(hull, x, 88) && filled(hull, x, 89)) {
+            paint(boss, x, 88, Wine);
         }
     }
-    for (int i = 0; i < 60; ++i) {
-        int x = 30 + rng.below(200);
-        int y = 34 + rng.below(64);
-        if (filled(hull, x, y) && at(boss, x, y).colour == Red) {
-            paint(boss, x, y, Wine);
+    // A dark belt along the middle with a row of lit ports.
+    Canvas belt(256, 128);
+    fillRect(belt, 60, 58, 178, 11, Wine);
+    bevel(belt);
+    for (int x = 66; x < 230; x += 8) {
+        if ((x / 8) % 4 != 0) {
+            fillRect(belt, x, 61, 3, 4, Ink);
+            fillRect(belt, x, 61, 2, 3, Gold);
         }
     }
+    stamp(boss, belt);
 
-    // The armoured brow over the gun and the gun itself.
+    // A plated brow with a glaring eye over the gun.
     Canvas brow(256, 128);
-    fillPolygon(brow, {{20, 56}, {46, 44}, {86, 42}, {96, 54}, {70, 58}, {30, 62}}, Plum);
+    fillPolygon(brow, {{18, 58}, {42, 42}, {84, 38}, {100, 50}, {76, 56}, {34, 62}}, Plum);
     bevel(brow);
-    fillPolygon(brow, {{40, 50}, {70, 47}, {72, 51}, {44, 54}}, Gold);
     stamp(boss, brow);
+    Canvas eye(256, 128);
+    fillPolygon(eye, {{34, 55}, {60, 47}, {82, 46}, {74, 52}, {40, 58}}, Ink);
+    fillPolygon(eye, {{40, 55}, {60, 49.5f}, {76, 48.5f}, {70, 51.5f}, {44, 56.5f}}, Gold);
+    fillRect(eye, 58, 50, 6, 2, White);
+    stamp(boss, eye);
 
     Canvas gun(256, 128);
     fillRect(gun, 2, 66, 40, 12, Steel);
     fillRect(gun, 30, 62, 26, 20, Steel);
-    bevel(gun, 2);
+    shadeRound(gun);
+    fillRect(gun, 12, 66, 2, 12, Night);
+    fillRect(gun, 22, 66, 2, 12, Night);
     fillRect(gun, 0, 68, 4, 8, Orange);
     fillRect(gun, 0, 70, 3, 4, Gold);
     stamp(boss, gun);
@@ -900,7 +970,7 @@ Canvas drawEnemyShot()
                 continue;
             }
             float rr = std::max(0.7f, r * ring.scale);
-            fillEllipse(strip, cx - ring.shift * r, 8.0f, rr, rr, ring.colour);
+            fillEllipse(strip, cx - ring.shift * r, 8.0f, rr, rr * 1.25f, ring.colour);
         }
     }
     outline(strip, Ink);
@@ -1251,36 +1321,82 @@ Canvas drawFarMountains()
     return layer;
 }
 
-// The third layer: flat-topped mesas with banded cliffs.
+// The third layer: flat-topped buttes with banded cliffs over a plain.
 Canvas drawMesas()
 {
     Canvas layer(kLayerWidth, kLayerHeight, true);
     const float w = static_cast<float>(kLayerWidth);
-    PeriodicNoise broad(21, 10, w);
-    PeriodicNoise fine(22, 160, w);
-    for (int x = 0; x < kLayerWidth; ++x) {
-        float fx = static_cast<float>(x) + 0.5f;
-        float level = broad.at(fx);
-        // Terraces: the smooth profile snapped to a few heights, with slopes
-        // between them so every step stays climbable.
-        float terrace = std::round(level * 2.4f) / 2.4f;
-        float profile = terrace + (level - terrace) * 0.35f;
-        float top = 246.0f - 34.0f * profile + 1.5f * fine.at(fx);
-        int topRow = static_cast<int>(top);
-        for (int y = topRow; y < kLayerHeight; ++y) {
-            int depth = y - topRow;
-            Colour c = Dusk;
-            if (depth < 2) {
-                c = Haze;
-            } else if (depth < 5) {
-                c = Slate;
-            } else if ((y / 6) % 3 == 0 && depth < 40) {
-                c = (bayer4(x, y) < 8) ? Slate : Dusk;
+    struct Butte {
+        float x, top, halfWidth, cliff, nearness;
+    };
+    Lcg rng(21);
+    std::vector<Butte> buttes;
+    for (int i = 0; i < 7; ++i) {
+        buttes.push_back({w * static_cast<float>(i) / 7.0f + rng.range(-20.0f, 20.0f), rng.range(196.0f, 238.0f),
+                          rng.range(14.0f, 38.0f), rng.range(16.0f, 30.0f), rng.unit()});
+    }
+    PeriodicNoise plain(22, 16, w);
+    PeriodicNoise crumble(23, 160, w);
+    for (int y = 0; y < kLayerHeight; ++y) {
+        for (int x = 0; x < kLayerWidth; ++x) {
+            float fx = static_cast<float>(x) + 0.5f;
+            float fy = static_cast<float>(y) + 0.5f;
+            const Butte* owner = nullptr;
+            float ownerDx = 0.0f;
+            float ownerHalf = 0.0f;
+            for (const Butte& b : buttes) {
+                float dx = fx - b.x;
+                dx -= w * std::round(dx / w);
+                float depth = fy - (b.top + 1.5f * crumble.at(fx));
+                if (depth < 0.0f) {
+                    continue;
+                }
+                // Steep cliffs, then a spreading slope of scree at their foot.
+                float half = b.halfWidth + depth * 0.2f + std::max(0.0f, depth - b.cliff) * 1.1f;
+                if (std::fabs(dx) <= half && (owner == nullptr || b.nearness > owner->nearness)) {
+                    owner = &b;
+                    ownerDx = dx;
+                    ownerHalf = half;
+                }
             }
-            if (y > 290 && bayer4(x, y) < (y - 290) / 3) {
+            float plainTop = 262.0f - 5.0f * plain.at(fx);
+            if (fy >= plainTop) {
+                owner = nullptr; // the plain runs in front of every foot
+            } else if (owner == nullptr) {
+                continue;
+            }
+            Colour c = Dusk;
+            if (owner != nullptr) {
+                float depth = fy - owner->top;
+                bool scree = depth > owner->cliff;
+                if (ownerDx < -ownerHalf + (scree ? 5.0f : 3.0f)) {
+                    c = Slate;
+                } else if (ownerDx > ownerHalf - 4.0f) {
+                    c = Night;
+                } else if (!scree && static_cast<int>(depth) % 7 == 4 && bayer4(x, y) < 10) {
+                    c = Slate;
+                } else if (scree && bayer4(x, y) < 3) {
+                    c = Night;
+                }
+            } else if (static_cast<int>(fy - plainTop) % 9 == 5 && bayer4(x, y) < 6) {
+                c = Slate;
+            }
+            if (y > 288 && bayer4(x, y) < (y - 288) / 3) {
                 c = Night;
             }
             plot(layer, x, y, c);
+        }
+    }
+    // Flat tops catch the light.
+    for (int x = 0; x < kLayerWidth; ++x) {
+        for (int y = 0; y < kLayerHeight; ++y) {
+            if (filled(layer, x, y)) {
+                plot(layer, x, y, Haze);
+                if (at(layer, x, y + 1).colour == Dusk) {
+                    plot(layer, x, y + 1, Slate);
+                }
+                break;
+            }
         }
     }
     return layer;
@@ -1329,8 +1445,8 @@ Canvas drawForestHills()
     return layer;
 }
 
-// The front layer: the darkest, lowest ground with jagged rocks and a few
-// tall spires.
+// The front layer: the darkest, lowest ground: boulders and a few crooked
+// spires, all lit along their sky-facing edges.
 Canvas drawFrontRocks()
 {
     Canvas layer(kLayerWidth, kLayerHeight, true);
@@ -1340,63 +1456,70 @@ Canvas drawFrontRocks()
     std::vector<int> ground(kLayerWidth);
     for (int x = 0; x < kLayerWidth; ++x) {
         float fx = static_cast<float>(x) + 0.5f;
-        ground[static_cast<size_t>(x)] = static_cast<int>(292.0f - 16.0f * swell.at(fx) - 6.0f * std::fabs(jag.at(fx)));
+        ground[static_cast<size_t>(x)] = static_cast<int>(296.0f - 14.0f * swell.at(fx) - 4.0f * std::fabs(jag.at(fx)));
+        fillRect(layer, x, ground[static_cast<size_t>(x)], 1, kLayerHeight, Ink);
     }
-    for (int x = 0; x < kLayerWidth; ++x) {
-        int top = ground[static_cast<size_t>(x)];
-        for (int y = top; y < kLayerHeight; ++y) {
-            Colour c = Ink;
-            if (y - top < 1) {
-                c = Pine;
-            } else if (y - top < 3) {
-                c = Moss;
-            }
-            plot(layer, x, y, c);
-        }
-    }
-    // Spires: tall crooked rocks with a lit left flank.
     Lcg rng(43);
-    for (int i = 0; i < 5; ++i) {
-        float x = w * static_cast<float>(i) / 5.0f + rng.range(10.0f, 100.0f);
-        float baseY = static_cast<float>(ground[static_cast<size_t>(static_cast<int>(x) % kLayerWidth)]) + 6.0f;
-        float height = rng.range(38.0f, 70.0f);
-        float lean = rng.range(-8.0f, 8.0f);
-        float half = rng.range(7.0f, 11.0f);
-        Canvas spire(kLayerWidth, kLayerHeight, true);
-        Poly shape{{x - half, baseY},
-                   {x - half * 0.6f + lean * 0.3f, baseY - height * 0.4f},
-                   {x - half * 0.45f + lean * 0.7f, baseY - height * 0.8f},
-                   {x + lean, baseY - height},
-                   {x + half * 0.3f + lean * 0.8f, baseY - height * 0.75f},
-                   {x + half * 0.5f + lean * 0.4f, baseY - height * 0.35f},
-                   {x + half, baseY}};
-        fillPolygon(spire, shape, Ink);
-        // Wrap copies so a spire across the seam is drawn on both sides.
+    auto groundAt = [&](float x) {
+        int ix = static_cast<int>(std::floor(x));
+        return static_cast<float>(ground[static_cast<size_t>(((ix % kLayerWidth) + kLayerWidth) % kLayerWidth)]);
+    };
+    // Every shape is drawn twice, a layer's width apart, so one that crosses
+    // the right edge comes back in on the left.
+    auto fillWrapped = [&](Poly shape) {
+        fillPolygon(layer, shape, Ink);
         for (Vec& v : shape) {
             v.x -= w;
         }
-        fillPolygon(spire, shape, Ink);
+        fillPolygon(layer, shape, Ink);
+    };
+    for (int i = 0; i < 22; ++i) {
+        float x = rng.range(0.0f, w);
+        float rx = rng.range(6.0f, 17.0f);
+        float ry = rx * rng.range(0.5f, 0.8f);
+        float y = groundAt(x) - ry * 0.25f;
+        fillWrapped(ellipsePoly(x, y, rx, ry, 14));
+    }
+    for (int i = 0; i < 4; ++i) {
+        float x = w * static_cast<float>(i) / 4.0f + rng.range(20.0f, 120.0f);
+        float baseY = groundAt(x) + 6.0f;
+        float height = rng.range(40.0f, 66.0f);
+        float lean = rng.range(-10.0f, 10.0f);
+        float half = rng.range(9.0f, 14.0f);
+        fillWrapped({{x - half, baseY},
+                     {x - half * 0.7f + lean * 0.3f, baseY - height * 0.35f},
+                     {x - half * 0.35f + lean * 0.7f, baseY - height * 0.75f},
+                     {x - half * 0.1f + lean, baseY - height},
+                     {x + half * 0.25f + lean * 0.9f, baseY - height * 0.85f},
+                     {x + half * 0.3f + lean * 0.6f, baseY - height * 0.5f},
+                     {x + half * 0.7f + lean * 0.2f, baseY - height * 0.3f},
+                     {x + half, baseY}});
+    }
+    rimLight(layer, Pine, Moss);
+    // Below the lit rim the rock darkens gradually into the ground.
+    for (int x = 0; x < kLayerWidth; ++x) {
+        int open = 0;
         for (int y = 0; y < kLayerHeight; ++y) {
-            for (int px = 0; px < kLayerWidth; ++px) {
-                if (filled(spire, px, y) && !filled(spire, px - 1, y)) {
-                    plot(spire, px, y, Moss);
-                    plot(spire, px + 1, y, (y % 3 == 0) ? Moss : Ink);
-                }
-                if (filled(spire, px, y) && !filled(spire, px, y - 1)) {
-                    plot(spire, px, y, Pine);
-                }
+            if (!filled(layer, x, y)) {
+                open = y + 1;
+                continue;
+            }
+            int depth = y - open;
+            if (at(layer, x, y).colour == Ink && depth < 9 && bayer4(x, y) < 9 - depth) {
+                plot(layer, x, y, depth < 4 ? Moss : Night);
             }
         }
-        stamp(layer, spire);
     }
-    // Pebbles and cracks in the near ground.
-    for (int i = 0; i < 90; ++i) {
+    // Cracks and pebbles in the near ground.
+    for (int i = 0; i < 120; ++i) {
         int x = rng.below(kLayerWidth);
-        int y = ground[static_cast<size_t>(x)] + 5 + rng.below(40);
-        plot(layer, x, y, Night);
-        plot(layer, x + 1, y, Night);
-        if (i % 3 == 0) {
-            plot(layer, x, y - 1, Moss);
+        int y = ground[static_cast<size_t>(x)] + 6 + rng.below(50);
+        if (at(layer, x, y).colour == Ink) {
+            plot(layer, x, y, Night);
+            plot(layer, x + 1, y, Night);
+            if (i % 3 == 0) {
+                plot(layer, x, y - 1, Moss);
+            }
         }
     }
     return layer;
@@ -1548,13 +1671,22 @@ struct FontSet {
     TTF_Font* title = nullptr;
 };
 
-void centreText(Canvas& dest, TTF_Font* font, const std::string& text, Colour colour, int y, Colour shadow = Clear)
+enum class Align { Left, Centre, Right };
+
+// Letters `text` with its ink's top edge at `y`, placed by `x` as `align`
+// says; an optional shadow falls one font pixel down and to the right.
+void placeText(Canvas& dest, TTF_Font* font, const std::string& text, Colour colour, int x, int y, Align align,
+               Colour shadow = Clear)
 {
     Canvas ink = trimmed(letter(font, text, colour));
     if (ink.width == 0) {
         return;
     }
-    int x = (dest.width - ink.width) / 2;
+    if (align == Align::Centre) {
+        x -= ink.width / 2;
+    } else if (align == Align::Right) {
+        x -= ink.width;
+    }
     if (shadow != Clear) {
         Canvas dark = ink;
         for (Pixel& p : dark.pixels) {
@@ -1562,7 +1694,9 @@ void centreText(Canvas& dest, TTF_Font* font, const std::string& text, Colour co
                 p.colour = shadow;
             }
         }
-        int drop = std::max(1, ink.height / 10);
+        // The line is ten font pixels high: the shadow falls by about half a
+        // font pixel, at least one art pixel.
+        int drop = std::max(1, TTF_FontHeight(font) / 25);
         stamp(dest, dark, x + drop, y + drop);
     }
     stamp(dest, ink, x, y);
@@ -1576,10 +1710,11 @@ Canvas drawStartScreen(const FontSet& fonts, const Canvas& playerShip, const Can
 {
     Canvas screen(kHudWidth, kHudHeight);
     fillRect(screen, 0, 0, kHudWidth, kHudHeight, Ink, 110);
-    const int panelX = 120;
-    const int panelY = 46;
-    const int panelW = 400;
-    const int panelH = 268;
+    const int panelX = 110;
+    const int panelY = 26;
+    const int panelW = 420;
+    const int panelH = 308;
+    const int centre = kHudWidth / 2;
     fillRect(screen, panelX, panelY, panelW, panelH, Night, 236);
     for (int x = panelX; x < panelX + panelW; ++x) {
         plot(screen, x, panelY, Cyan);
@@ -1592,35 +1727,38 @@ Canvas drawStartScreen(const FontSet& fonts, const Canvas& playerShip, const Can
         plot(screen, panelX + panelW - 1, y, Cyan);
     }
 
-    centreText(screen, fonts.title, "ZEPHRANE", Ice, panelY + 22, CyanDeep);
+    placeText(screen, fonts.title, "ZEPHRANE", Ice, centre, panelY + 18, Align::Centre, CyanDeep);
 
     // The ship and one of its enemies, facing off under the title.
-    stamp(screen, playerShip, panelX + 60, panelY + 74);
-    stamp(screen, patroller, panelX + panelW - 124, panelY + 74);
-    for (int x = panelX + 126; x < panelX + 190; x += 6) {
-        fillRect(screen, x, panelY + 114, 3, 1, Ice);
+    stamp(screen, playerShip, panelX + 70, panelY + 58);
+    stamp(screen, patroller, panelX + panelW - 134, panelY + 58);
+    for (int x = panelX + 136; x < panelX + 200; x += 6) {
+        fillRect(screen, x, panelY + 98, 3, 1, Ice);
     }
 
-    struct Line {
-        const char* text;
-        Colour colour;
+    struct KeyLine {
+        const char* key;
+        const char* action;
     };
-    const Line keys[] = {
-        {"ARROW KEYS  STEER", Mist},
-        {"SPACE  FIRE / RESTART", Mist},
-        {"ESCAPE  QUIT", Mist},
+    const KeyLine keys[] = {
+        {"ARROWS", "STEER"},
+        {"SPACE", "FIRE, RESTART"},
+        {"ESCAPE", "QUIT"},
     };
-    int y = panelY + 146;
-    for (const Line& line : keys) {
-        centreText(screen, fonts.small, line.text, line.colour, y);
-        y += 17;
+    int y = panelY + 136;
+    for (const KeyLine& line : keys) {
+        placeText(screen, fonts.large, line.key, Ice, centre - 40, y, Align::Right);
+        placeText(screen, fonts.large, line.action, Mist, centre - 16, y, Align::Left);
+        y += 24;
     }
-    y += 10;
-    centreText(screen, fonts.small, "POWER IS YOUR AMMUNITION AND YOUR LIFE", Gold, y, Wine);
-    y += 17;
-    centreText(screen, fonts.small, "EVERY SHOT AND EVERY HIT COSTS ONE", Sand, y);
-    y += 17;
-    centreText(screen, fonts.small, "PICK UP WHAT THE ENEMY LEAVES", Lime, y);
+    y += 14;
+    placeText(screen, fonts.large, "POWER IS AMMUNITION", Gold, centre, y, Align::Centre, Wine);
+    y += 22;
+    placeText(screen, fonts.large, "AND LIFE", Gold, centre, y, Align::Centre, Wine);
+    y += 26;
+    placeText(screen, fonts.small, "EVERY SHOT AND EVERY HIT COSTS ONE", Sand, centre, y, Align::Centre);
+    y += 14;
+    placeText(screen, fonts.small, "WRECKS LEAVE POWER CELLS: FLY INTO THEM", Lime, centre, y, Align::Centre);
     return screen;
 }
 
@@ -1694,8 +1832,9 @@ struct Page {
     }
 };
 
-constexpr int kPageWidth = 1320;
-constexpr int kPageMargin = 12;
+constexpr int kPageWidth = 1316;
+constexpr int kPageMargin = 10;
+constexpr int kItemGap = 16;
 constexpr int kCellGap = 3;
 
 struct Placed {
@@ -1775,7 +1914,10 @@ bool writeContactSheet(const std::vector<Asset>& assets, TTF_Font* labelFont, co
         int h = 0;
         pageSize(asset, 1, w, h);
         int zoom = 1;
-        while (zoom < 4 && w * (zoom + 1) < 420 && h * (zoom + 1) < 300) {
+        auto fits = [&](int z) {
+            return (w * z <= 640 && h * z <= 400) || (w * z <= kPageWidth - 2 * kPageMargin && h * z <= 200);
+        };
+        while (zoom < 4 && fits(zoom + 1)) {
             ++zoom;
         }
         pageSize(asset, zoom, w, h);
@@ -1785,7 +1927,7 @@ bool writeContactSheet(const std::vector<Asset>& assets, TTF_Font* labelFont, co
             rowHeight = 0;
         }
         placed.push_back({&asset, zoom, x, y + labelHeight, w, h});
-        x += std::max(w, 160) + 24;
+        x += std::max(w, 160) + kItemGap;
         rowHeight = std::max(rowHeight, h + labelHeight);
     }
     Page page{kPageWidth, y + rowHeight + kPageMargin, {}};
