@@ -796,11 +796,14 @@ Canvas drawChaser()
 // facing left, with its main gun on the line where its three shots leave
 // (half-way down plus a shot's height). Its hull is solid across the middle so
 // the stretched engine trail behind it only shows past its stern.
-Canvas drawBoss()
-{
-    Canvas boss(256, 128);
+constexpr int kBossWidth = 256;
+constexpr int kBossHeight = 128;
 
-    Canvas spikes(256, 128);
+// Spikes, engines, the bridge on top and the keel below: everything that the
+// hull covers at its edges.
+void drawBossFittings(Canvas& boss)
+{
+    Canvas spikes(kBossWidth, kBossHeight);
     for (int i = 0; i < 5; ++i) {
         float x = 70.0f + 34.0f * static_cast<float>(i);
         float h = i == 2 ? 0.0f : 12.0f + static_cast<float>(i % 2) * 6.0f;
@@ -810,7 +813,7 @@ Canvas drawBoss()
     bevel(spikes);
     stamp(boss, spikes);
 
-    Canvas engines(256, 128);
+    Canvas engines(kBossWidth, kBossHeight);
     for (int i = 0; i < 3; ++i) {
         fillRect(engines, 232, 39 + 22 * i, 22, 17, Steel);
     }
@@ -822,19 +825,23 @@ Canvas drawBoss()
     }
     stamp(boss, engines);
 
-    Canvas bridge(256, 128);
+    Canvas bridge(kBossWidth, kBossHeight);
     fillPolygon(bridge, {{104, 27}, {124, 9}, {168, 7}, {186, 12}, {196, 27}}, Plum);
     bevel(bridge, 2);
     for (int x = 128; x < 182; x += 6) {
         fillRect(bridge, x, 15, 3, 2, Gold);
     }
-    Canvas keel(256, 128);
+    Canvas keel(kBossWidth, kBossHeight);
     fillPolygon(keel, {{96, 101}, {112, 118}, {176, 120}, {194, 101}}, Plum);
     shadeRound(keel);
     stamp(boss, bridge);
     stamp(boss, keel);
+}
 
-    Canvas hull(256, 128);
+// The rounded hull with its armour ribs, seams and the belt of lit ports.
+void drawBossHull(Canvas& boss)
+{
+    Canvas hull(kBossWidth, kBossHeight);
     fillPolygon(hull, {{10, 58}, {40, 36}, {90, 26}, {170, 24}, {222, 30}, {240, 40}, {244, 64}, {240, 90}, {222, 100},
                        {170, 104}, {90, 102}, {40, 94}, {10, 74}},
                 Red);
@@ -844,7 +851,7 @@ Canvas drawBoss()
     // Armour ribs with a lit edge, and seams along the length.
     for (int i = 0; i < 8; ++i) {
         int x = 62 + 22 * i;
-        for (int y = 0; y < 128; ++y) {
+        for (int y = 0; y < kBossHeight; ++y) {
             if (filled(hull, x, y)) {
                 paint(boss, x, y, darker(at(hull, x, y).colour));
                 paint(boss, x + 1, y, lighter(at(hull, x + 1, y).colour));
@@ -860,7 +867,7 @@ Canvas drawBoss()
         }
     }
     // A dark belt along the middle with a row of lit ports.
-    Canvas belt(256, 128);
+    Canvas belt(kBossWidth, kBossHeight);
     fillRect(belt, 60, 58, 178, 11, Wine);
     bevel(belt);
     for (int x = 66; x < 230; x += 8) {
@@ -870,19 +877,23 @@ Canvas drawBoss()
         }
     }
     stamp(boss, belt);
+}
 
-    // A plated brow with a glaring eye over the gun.
-    Canvas brow(256, 128);
+// The face: a plated brow with a glaring eye over the main gun, and a turret
+// above and below.
+void drawBossArmament(Canvas& boss)
+{
+    Canvas brow(kBossWidth, kBossHeight);
     fillPolygon(brow, {{18, 58}, {42, 42}, {84, 38}, {100, 50}, {76, 56}, {34, 62}}, Plum);
     bevel(brow);
     stamp(boss, brow);
-    Canvas eye(256, 128);
+    Canvas eye(kBossWidth, kBossHeight);
     fillPolygon(eye, {{34, 55}, {60, 47}, {82, 46}, {74, 52}, {40, 58}}, Ink);
     fillPolygon(eye, {{40, 55}, {60, 49.5f}, {76, 48.5f}, {70, 51.5f}, {44, 56.5f}}, Gold);
     fillRect(eye, 58, 50, 6, 2, White);
     stamp(boss, eye);
 
-    Canvas gun(256, 128);
+    Canvas gun(kBossWidth, kBossHeight);
     fillRect(gun, 2, 66, 40, 12, Steel);
     fillRect(gun, 30, 62, 26, 20, Steel);
     shadeRound(gun);
@@ -892,16 +903,23 @@ Canvas drawBoss()
     fillRect(gun, 0, 70, 3, 4, Gold);
     stamp(boss, gun);
 
-    // Side turrets above and below.
     for (int i = 0; i < 2; ++i) {
         float cy = i == 0 ? 34.0f : 94.0f;
-        Canvas turret(256, 128);
+        Canvas turret(kBossWidth, kBossHeight);
         fillEllipse(turret, 66.0f, cy, 9.0f, 5.0f, Steel);
         fillRect(turret, 44, static_cast<int>(cy) - 1, 20, 3, Steel);
         bevel(turret);
         plot(turret, 44, static_cast<int>(cy), Gold);
         stamp(boss, turret);
     }
+}
+
+Canvas drawBoss()
+{
+    Canvas boss(kBossWidth, kBossHeight);
+    drawBossFittings(boss);
+    drawBossHull(boss);
+    drawBossArmament(boss);
     outline(boss, Ink);
     return boss;
 }
