@@ -1,0 +1,183 @@
+#include "tests/test_support.h"
+
+#include "app/main_loop.h"
+#include "app/platform.h"
+#include "game/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+TEST(SpineStartup, ConstructionSetsTheStartState)
+{
+    ScopedWorkingFolder folder;
+    TestClock clock;
+    const auto game = makeQuietGame();
+
+    EXPECT_EQ(game->score, 0);
+    EXPECT_EQ(game->waveNumber, 1);
+    ASSERT_NE(game->currentWave, nullptr);
+    EXPECT_EQ(game->currentWave->number, 1);
+    EXPECT_EQ(game->currentWave->clock, 0.0f);
+    EXPECT_TRUE(game->enemies.empty());
+    EXPECT_TRUE(game->playerProjectiles.empty());
+    EXPECT_TRUE(game->enemyProjectiles.empty());
+    EXPECT_TRUE(game->explosions.empty());
+    EXPECT_TRUE(game->ammoPacks.empty());
+    EXPECT_EQ(game->starField.size(), 490u);
+
+    const Player& ship = *game->player;
+    EXPECT_EQ(ship.x, 100);
+    EXPECT_EQ(ship.y, 200);
+    EXPECT_EQ(ship.width, 128);
+    EXPECT_EQ(ship.height, 128);
+    EXPECT_EQ(ship.power, 10);
+    EXPECT_EQ(ship.dx, 0.0f);
+    EXPECT_EQ(ship.moveTimer, 0.0f);
+    EXPECT_EQ(ship.animTimer, 0.0f);
+    EXPECT_EQ(ship.facing, PlayerFacing::Level);
+    EXPECT_EQ(ship.frame, 0);
+
+    EXPECT_FALSE(game->quitRequested);
+    EXPECT_FALSE(game->upHeld);
+    EXPECT_FALSE(game->downHeld);
+    EXPECT_FALSE(game->leftHeld);
+    EXPECT_FALSE(game->rightHeld);
+    EXPECT_FALSE(game->fireRequested);
+    EXPECT_TRUE(game->running);
+
+    EXPECT_EQ(game->previousTicks, 0u);
+    EXPECT_EQ(game->currentTicks, 0u);
+    EXPECT_EQ(game->frameDeltaMs, 0.0f);
+    EXPECT_EQ(game->elapsedMs, 0.0f);
+    EXPECT_EQ(game->scoreTimer, 0.0f);
+    EXPECT_EQ(game->backgroundScrollTimer, 0.0f);
+    EXPECT_EQ(game->starTimer, 0.0f);
+
+    EXPECT_EQ(game->backgroundScrollStep, 10);
+    EXPECT_EQ(game->parallaxStep, 0.01f);
+    EXPECT_EQ(game->planetResetX, 5120);
+    EXPECT_EQ(game->planetX, 5120);
+    EXPECT_EQ(game->planetSpeed, 1);
+    EXPECT_EQ(game->starDepthCount, 7);
+    EXPECT_EQ(game->starsPerDepth, 70);
+    const SDL_Color white{255, 255, 255, 0};
+    EXPECT_EQ(std::make_tuple(game->textColor.r, game->textColor.g, game->textColor.b, game->textColor.a),
+              std::make_tuple(white.r, white.g, white.b, white.a));
+    const float layerTops[] = {90.0f, 20.0f, 0.0f, -20.0f};
+    for (int layer = 0; layer < 4; ++layer) {
+        SCOPED_TRACE(layer);
+        EXPECT_EQ(game->backgroundLayers[layer].firstX, 0);
+        EXPECT_EQ(game->backgroundLayers[layer].secondX, 1280);
+        EXPECT_EQ(game->backgroundLayers[layer].offsetY, layerTops[layer]);
+    }
+}
+
+// The loop's clock: the first frame falls in the start screen, every later
+// one in play. Should the loop never stop, it is ended after a few frames so
+// that a fault fails the test instead of hanging it.
+int framesMeasured = 0;
+std::uint32_t ticksIntoPlayOnTheSecondFrame()
+{
+    constexpr int kFrameGuard = 8;
+    if (++framesMeasured > kFrameGuard && theGame != nullptr) theGame->running = false;
+    return framesMeasured == 1 ? 1000 : 6000;
+}
+
+TEST(SpineStartup, WindowCloseEndsTheLoopAtTheFirstPlayFrameWithStatusZero)
+{
+    ScopedWorkingFolder folder;
+    TestClock clock;
+    theClock.ticksMs = ticksIntoPlayOnTheSecondFrame;
+    framesMeasured = 0;
+    drainEvents();
+    pushQuit();
+
+    int status = -1;
+    const std::string out = captureStdoutOf([&] { status = runGame(); });
+
+    EXPECT_EQ(status, 0);
+    // The close came during the start screen; the play frame after it ran
+    // to the end, then the loop stopped.
+    EXPECT_EQ(framesMeasured, 2);
+    ASSERT_NE(theGame, nullptr);
+    EXPECT_FALSE(theGame->running);
+    EXPECT_EQ(theGame->frameDeltaMs, 5000.0f);
+    EXPECT_EQ(theGame->score, 10);
+    // The dummy video driver opens a window but has no renderer.
+    EXPECT_NE(thePlatform.window, nullptr);
+    EXPECT_EQ(thePlatform.renderer, nullptr);
+    const std::vector<std::string> lines = linesOf(out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "window initialized");
+    EXPECT_EQ(lines[1], "loading main theme:");
+    EXPECT_EQ(out.find("renderer initialized"), std::string::npos);
+
+    delete theGame;
+    theGame = nullptr;
+    SDL_DestroyWindow(thePlatform.window);
+    thePlatform = Platform{};
+    drainEvents();
+}
+
+TEST(SpineStartup, WindowFailureExitsWithStatusOneAfterLoading)
+{
+    ScopedWorkingFolder folder;
+    // A driver that does not exist: SDL cannot open any window. The timeout
+    // only guards against a game that wrongly goes on to its loop.
+    const std::string command = std::string("SDL_VIDEODRIVER=no-such-driver timeout 20 '") + ZEPHRANE_GAME_BINARY +
+                                "' > out.txt 2> err.txt";
+    const int result = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(result));
+    EXPECT_EQ(WEXITSTATUS(result), 1);
+
+    const std::vector<std::string> out = linesOf(readFile("out.txt"));
+    ASSERT_EQ(out.size(), 21u) << readFile("out.txt");
+    EXPECT_EQ(out.front(), "loading main theme:");
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        SCOPED_TRACE(out[i]);
+        EXPECT_TRUE(startsWith(out[i], "Loading: Assets/"));
+    }
+
+    // Besides one line per asset that failed to load, exactly one line: the
+    // window's, with SDL's reason after the colon.
+    std::vector<std::string> otherLines;
+    for (const std::string& line : linesOf(readFile("err.txt"))) {
+        const bool namesAsset = line.find("Assets/") != std::string::npos ||
+                                line.find("Sound/") != std::string::npos || line.find("Fonts/") != std::string::npos;
+        if (!namesAsset) otherLines.push_back(line);
+    }
+    ASSERT_EQ(otherLines.size(), 1u) << readFile("err.txt");
+    EXPECT_NE(otherLines[0].find("window"), std::string::npos) << otherLines[0];
+    const std::size_t colon = otherLines[0].find(": ");
+    ASSERT_NE(colon, std::string::npos) << otherLines[0];
+    EXPECT_GT(otherLines[0].size(), colon + 2) << otherLines[0];
+}
+
+} // namespace
