@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -90,11 +91,35 @@ TEST_F(BackgroundFixture, CopiesStayExactlyAWindowApartAndCoverTheWindow)
     }
 }
 
-TEST_F(BackgroundFixture, ScrollClearsItsTimer)
+TEST(BackgroundInPlay, ScrollsOnlyOnceItsTimerPassesSixteen)
 {
-    game->backgroundScrollTimer = 16.5f;
-    scrollBackground(*game);
-    EXPECT_EQ(game->backgroundScrollTimer, 0.0f);
+    struct Row {
+        const char* name;
+        std::vector<std::uint32_t> framesMs;
+        int scrolls;
+        float timerAfter;
+    };
+    const Row rows[] = {
+        {"exactly 16", {16}, 0, 16.0f},
+        {"16 gathered over two frames", {8, 8}, 0, 16.0f},
+        {"one more after 16", {16, 1}, 1, 0.0f},
+        {"17 at once", {17}, 1, 0.0f},
+        {"a long frame scrolls once, surplus dropped", {100, 10}, 1, 10.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScopedWorkingFolder folder;
+        TestClock clock;
+        auto game = makeQuietGame();
+        // The first frame of play is long enough to scroll once and clear the timer.
+        std::uint32_t now = 5000;
+        stepFrameAt(*game, now);
+        ASSERT_EQ(game->backgroundScrollTimer, 0.0f);
+        const int frontStart = game->backgroundLayers[0].firstX;
+        for (std::uint32_t ms : row.framesMs) stepFrameAt(*game, now += ms);
+        EXPECT_EQ(frontStart - game->backgroundLayers[0].firstX, 40 * row.scrolls);
+        EXPECT_EQ(game->backgroundScrollTimer, row.timerAfter);
+    }
 }
 
 TEST_F(BackgroundFixture, ShiftFollowsTheShipWithinItsBounds)
