@@ -14,7 +14,7 @@ struct Steering {
 
 Steering steerFromHeldKeys(const Game& game);
 
-// Steps 5 to 14 of a frame: everything that moves, in its fixed order.
+// The play phase of a frame: everything that moves, in its fixed order.
 void updatePlayPhase(Game& game);
 // Every drawing layer of a frame, cleared first and presented last.
 void drawScene(const Game& game);
