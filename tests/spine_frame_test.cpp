@@ -8,12 +8,9 @@ namespace {
 
 constexpr std::uint32_t kFirstPlayTicks = 5000;
 
-// A game in a folder without assets, under a clock the test drives.
-struct FrameFixture {
-    ScopedWorkingFolder folder;
-    TestClock clock;
-    std::unique_ptr<Game> game;
-    explicit FrameFixture(SDL_Renderer* renderer = nullptr) : game(makeQuietGame(renderer)) { drainEvents(); }
+// A game without assets and with SDL's queue emptied of earlier events.
+struct FrameFixture : HeadlessGame {
+    explicit FrameFixture(SDL_Renderer* renderer = nullptr) : HeadlessGame(1000, renderer) { drainEvents(); }
 };
 
 TEST(SpineFrame, DeltaIsTheUnsignedDifferenceOfTheTicks)
@@ -145,11 +142,8 @@ TEST(SpineFrame, EscapeInPlayFinishesAndDrawsTheFrame)
     FrameFixture fixture(canvas.renderer);
     Game& game = *fixture.game;
     // The front background layer in one colour; it starts 90 px below the top.
-    const SDL_Color colour{40, 170, 90, 255};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA8888);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, colour.a));
-    game.backgroundLayers[0].texture = SDL_CreateTextureFromSurface(canvas.renderer, surface);
-    SDL_FreeSurface(surface);
+    const Uint32 colour = 0x28aa5affu;
+    game.backgroundLayers[0].texture = makeSolidTexture(canvas.renderer, 8, 8, colour);
     ASSERT_NE(game.backgroundLayers[0].texture, nullptr);
     stepFrameAt(game, kFirstPlayTicks);
     ASSERT_TRUE(game.running);
@@ -166,7 +160,7 @@ TEST(SpineFrame, EscapeInPlayFinishesAndDrawsTheFrame)
     EXPECT_EQ(game.player->power, 9);
     // And the frame was drawn: cleared, then the layer over it.
     EXPECT_EQ(canvas.pixelAt(640, 40), SDL_MapRGBA(canvas.surface->format, clear[0], clear[1], clear[2], clear[3]));
-    EXPECT_EQ(canvas.pixelAt(640, 400), SDL_MapRGBA(canvas.surface->format, colour.r, colour.g, colour.b, colour.a));
+    EXPECT_EQ(canvas.pixelAt(640, 400), colour);
 }
 
 } // namespace

@@ -33,23 +33,8 @@ void setFlags(Game& game, unsigned flags)
     game.fireRequested = flags & Fire;
 }
 
-// What the keyboard sends while a key stays down.
-void pushRepeatedKeyDown(SDL_Keycode key)
-{
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.repeat = 1;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
-struct InputFixture {
-    ScopedWorkingFolder folder;
-    TestClock clock;
-    std::unique_ptr<Game> game = makeQuietGame();
+// A game without assets and with SDL's queue emptied of earlier events.
+struct InputFixture : HeadlessGame {
     InputFixture() { drainEvents(); }
 };
 
@@ -90,10 +75,8 @@ TEST(SpineInput, KeyTableInPlay)
         setFlags(game, row.before);
         if (row.type == SDL_QUIT) {
             pushQuit();
-        } else if (row.repeat) {
-            pushRepeatedKeyDown(row.key);
         } else {
-            pushKey(row.type, row.key);
+            pushKey(row.type, row.key, row.repeat ? 1 : 0);
         }
         pollInput(game);
         EXPECT_EQ(flagsOf(game), row.after);
@@ -136,7 +119,7 @@ TEST(SpineInput, SeveralSpacePressesInOneFrameOweOneShot)
     stepFrameAt(game, kFirstPlayTicks);
     pushKey(SDL_KEYDOWN, SDLK_SPACE);
     pushKey(SDL_KEYDOWN, SDLK_SPACE);
-    pushRepeatedKeyDown(SDLK_SPACE);
+    pushKey(SDL_KEYDOWN, SDLK_SPACE, 1);
     stepFrameAt(game, kFirstPlayTicks + 10);
     EXPECT_EQ(game.playerProjectiles.size(), 1u);
     EXPECT_EQ(game.player->power, 9);

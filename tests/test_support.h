@@ -37,8 +37,9 @@ struct ScopedWorkingFolder {
     ~ScopedWorkingFolder();
 };
 
-// Puts a key press or release on SDL's queue, as the keyboard would.
-void pushKey(Uint32 type, SDL_Keycode key);
+// Puts a key press or release on SDL's queue, as the keyboard would; a
+// `repeat` of 1 marks the presses sent while a key stays down.
+void pushKey(Uint32 type, SDL_Keycode key, Uint8 repeat = 0);
 void pushQuit();
 void drainEvents();
 
