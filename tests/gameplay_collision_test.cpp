@@ -60,12 +60,11 @@ Projectile& addShotOver(Game& game, int enemyX, int enemyY)
 TEST_F(CollisionTest, EnemyTakesOneHitPerFrame)
 {
     Enemy& enemy = addEnemy(game, EnemyKind::Chaser, 600, 300, 3);
-    addShotOver(game, 600, 300);
-    addShotOver(game, 600, 300);
+    for (int i = 0; i < 3; ++i) addShotOver(game, 600, 300);
     const std::string out = resolve();
     EXPECT_EQ(enemy.hitPoints, 2);
     EXPECT_FALSE(enemy.defeated);
-    EXPECT_EQ(game.playerProjectiles.size(), 1u);
+    EXPECT_EQ(game.playerProjectiles.size(), 2u);
     EXPECT_EQ(countLines(out, kShotLine), 1);
     ASSERT_EQ(game.explosions.size(), 1u);
     EXPECT_EQ(game.explosions.front()->x, 600);
@@ -73,7 +72,7 @@ TEST_F(CollisionTest, EnemyTakesOneHitPerFrame)
 
     resolve();
     EXPECT_EQ(enemy.hitPoints, 1);
-    EXPECT_TRUE(game.playerProjectiles.empty());
+    EXPECT_EQ(game.playerProjectiles.size(), 1u);
 }
 
 TEST_F(CollisionTest, ShotIsSpentOnTheFirstEnemyInListOrder)

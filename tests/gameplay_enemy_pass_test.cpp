@@ -1,5 +1,6 @@
 #include "tests/test_support.h"
 
+#include "app/frame_step.h"
 #include "gameplay/enemy_pass.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,23 @@ TEST(EnemyPass, EnemyLeavingOnTheLeftScoresAndLeavesAPickup)
     EXPECT_EQ(game.score, 250);
     ASSERT_EQ(game.ammoPacks.size(), 1u);
     EXPECT_EQ(game.ammoPacks.front()->x, -132);
+}
+
+// The ammo-pack pass follows the enemy pass, so a pack drifts in the very
+// frame its enemy is retired.
+TEST(EnemyPass, PickupDriftsInTheFrameItIsLeft)
+{
+    HeadlessGame headless;
+    Game& game = *headless.game;
+    auto ticks = static_cast<std::uint32_t>(kStartScreenMs);
+    stepFrameAt(game, ticks);
+    game.enemies.clear();
+    game.currentWave->entries.clear();
+    // A boss at rest keeps its x through its last tick.
+    addEnemy(game, EnemyKind::Boss, 700, 300, 0).defeated = true;
+    stepFrameAt(game, ticks + static_cast<std::uint32_t>(kTickMs));
+    ASSERT_EQ(game.ammoPacks.size(), 1u);
+    EXPECT_EQ(game.ammoPacks.front()->x, 697);
 }
 
 // A removal moves the next enemy into the freed place, where this pass does

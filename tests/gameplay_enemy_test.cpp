@@ -147,6 +147,21 @@ TEST(EnemyFlight, BossRestsAt755AndFiresInItsFirstTickThere)
     EXPECT_EQ(boss.y, 246);
 }
 
+TEST(EnemyFlight, BossStopsOnceAtOrLeftOf758)
+{
+    struct Case {
+        int x;
+        int expectedX;
+    };
+    const Case cases[] = {{764, 759}, {759, 754}, {758, 758}, {757, 757}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x);
+        Enemy boss = makeEnemy(EnemyKind::Boss, c.x, 240);
+        tick(boss);
+        EXPECT_EQ(boss.x, c.expectedX);
+    }
+}
+
 TEST(EnemyFlight, WeaverClimbsASlowingStepThatTruncationRoundsUpward)
 {
     Enemy weaver(nullptr, nullptr, EnemyKind::Weaver, 240, 3);
@@ -165,6 +180,29 @@ TEST(EnemyFlight, WeaverClimbsASlowingStepThatTruncationRoundsUpward)
     EXPECT_EQ(ys[20], ys[19]);
     // The climb never reverses before the first flip.
     for (std::size_t i = 1; i < ys.size(); ++i) EXPECT_LE(ys[i], ys[i - 1]) << "tick " << i + 1;
+}
+
+// A fractional step truncates toward zero: a climb goes one pixel further
+// than the same dive.
+TEST(EnemyFlight, WeaverFractionalStepsTruncateTowardZero)
+{
+    struct Case {
+        int y;
+        bool weaveUp;
+        float ramp;
+        int expectedY;
+    };
+    const Case cases[] = {
+        {236, true, 0.2f, 232}, {236, false, 0.2f, 239}, {228, true, 0.6f, 224}, {228, false, 0.6f, 231},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y << " up " << c.weaveUp << " ramp " << c.ramp);
+        Enemy weaver = makeEnemy(EnemyKind::Weaver, 800, c.y);
+        weaver.weaveUp = c.weaveUp;
+        weaver.weaveRamp = c.ramp;
+        tick(weaver);
+        EXPECT_EQ(weaver.y, c.expectedY);
+    }
 }
 
 TEST(EnemyFlight, WeaverAboveTheTopGuardWaitsForItsFirstFlip)
