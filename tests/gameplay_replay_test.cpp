@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -77,6 +78,14 @@ int framesHeld(SDL_Keycode key)
     return frames;
 }
 
+int firstPressOf(SDL_Keycode key)
+{
+    for (const Input& input : kTimeline) {
+        if (input.key == key && input.action == Action::Press) return input.frame;
+    }
+    return -1;
+}
+
 TEST(Replay, ScriptedFirstWaveFromConstructionToTheNextWave)
 {
     HeadlessGame headless(kSeedSeconds);
@@ -84,10 +93,18 @@ TEST(Replay, ScriptedFirstWaveFromConstructionToTheNextWave)
     drainEvents();
     const int waveOneEnemies = static_cast<int>(game.currentWave->entries.size());
     int waveOneHitPoints = 0;
-    for (const SpawnEntry& entry : game.currentWave->entries) waveOneHitPoints += entry.hitPoints;
+    int waveOnePoints = 0;
+    for (const SpawnEntry& entry : game.currentWave->entries) {
+        waveOneHitPoints += entry.hitPoints;
+        waveOnePoints += entry.kind == EnemyKind::Boss ? 1000 : 250;
+    }
 
     int playFrames = 0;
+    int firstPlayFrame = 0;
+    int farthestRight = 0;
     int shotDown = 0;
+    int lastEnemyGoneFrame = 0;
+    int waveTwoFrame = 0;
     const std::string transcript = captureStdoutOf([&] {
         for (int frame = 1; frame <= kLastFrame; ++frame) {
             // An enemy found defeated between frames was shot down; one that
@@ -95,7 +112,13 @@ TEST(Replay, ScriptedFirstWaveFromConstructionToTheNextWave)
             for (const auto& enemy : game.enemies) shotDown += enemy->defeated;
             pushInputsOf(frame);
             stepFrameAt(game, static_cast<std::uint32_t>(frame) * kFrameMs);
-            playFrames += !inStartScreen(game);
+            if (inStartScreen(game)) continue;
+            const bool waveOneOver = game.currentWave->entries.empty() && game.enemies.empty();
+            if (waveOneOver && game.waveNumber == 1 && lastEnemyGoneFrame == 0) lastEnemyGoneFrame = frame;
+            if (game.waveNumber == 2 && waveTwoFrame == 0) waveTwoFrame = frame;
+            ++playFrames;
+            if (firstPlayFrame == 0) firstPlayFrame = frame;
+            farthestRight = std::max(farthestRight, game.player->x);
         }
     });
 
@@ -104,10 +127,13 @@ TEST(Replay, ScriptedFirstWaveFromConstructionToTheNextWave)
     EXPECT_TRUE(game.enemies.empty());
     EXPECT_EQ(game.waveNumber, 2);
     EXPECT_EQ(game.currentWave->number, 2);
-    // Wave 2 has begun but none of its entries is due yet.
+    // The spawner runs before the pass that retires the last enemy.
+    EXPECT_GT(lastEnemyGoneFrame, 0);
+    EXPECT_EQ(waveTwoFrame, lastEnemyGoneFrame + 1);
+    // Wave 2 has begun but none of its six ordinary entries and its boss is due yet.
     EXPECT_EQ(game.currentWave->entries.size(), 7u);
 
-    EXPECT_EQ(game.score, 10 * (playFrames / 2) + 3 * 250 + 1000);
+    EXPECT_EQ(game.score, 10 * (playFrames / 2) + waveOnePoints);
 
     // Just enough shots to take every hit point of the wave: every shot hit,
     // so every shot left exactly one console line and nothing is in flight.
@@ -126,9 +152,11 @@ TEST(Replay, ScriptedFirstWaveFromConstructionToTheNextWave)
     // The last hit is long enough ago for its explosion to be over.
     EXPECT_TRUE(game.explosions.empty());
 
-    // Steering: the ship drifted back to the left bound after its push right,
-    // and stands where its dive and climb left it.
-    EXPECT_GT(framesHeld(SDLK_RIGHT), 0);
+    // Steering: the ship drifts a pixel a tick from the start of play until
+    // Right is pressed, moves 5 a tick while it is held, drifts back to the
+    // left bound, and stands where its dive and climb left it.
+    const int driftBeforePush = firstPressOf(SDLK_RIGHT) - firstPlayFrame;
+    EXPECT_EQ(farthestRight, kPlayerStartX - driftBeforePush + 5 * framesHeld(SDLK_RIGHT));
     EXPECT_EQ(game.player->x, kShipLeftBound);
     EXPECT_EQ(game.player->y, kPlayerStartY + 10 * framesHeld(SDLK_DOWN) - 10 * framesHeld(SDLK_UP));
     EXPECT_TRUE(game.running);
