@@ -2,6 +2,7 @@
 // floor: the very same SDL and TTF calls replayed with no game code around them.
 
 #include "app/frame_step.h"
+#include "bench/bench_support.h"
 #include "game/game.h"
 
 #include <SDL.h>
@@ -15,8 +16,6 @@
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,27 +56,6 @@ constexpr int kShotsPerSide = 150;
 constexpr int kPacks = 60;
 constexpr int kExplosions = 30;
 constexpr int kScore = 1234560;
-
-// Runs `body` with standard output and error sent to /dev/null.
-template <class F>
-void silently(F&& body)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = dup(STDOUT_FILENO);
-    const int savedErr = dup(STDERR_FILENO);
-    const int sink = open("/dev/null", O_WRONLY);
-    dup2(sink, STDOUT_FILENO);
-    dup2(sink, STDERR_FILENO);
-    body();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(savedOut, STDOUT_FILENO);
-    dup2(savedErr, STDERR_FILENO);
-    close(sink);
-    close(savedOut);
-    close(savedErr);
-}
 
 // The heavy play-phase screen: every list full, the gauge full, a long score.
 void loadScreen(Game& game)
@@ -134,7 +112,11 @@ struct Scene {
         // The game finds its assets through the working directory.
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(ZEPHRANE_SOURCE_DIR);
-        silently([&] { game = std::make_unique<Game>(renderer); });
+        {
+            const SilencedStream quietOut(STDOUT_FILENO);
+            const SilencedStream quietErr(STDERR_FILENO);
+            game = std::make_unique<Game>(renderer);
+        }
         std::filesystem::current_path(previous);
         loadScreen(*game);
 

@@ -1,13 +1,11 @@
 #include "app/frame_step.h"
+#include "bench/bench_support.h"
 #include "game/game.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
 
 // Every heap allocation of the process is counted, so a frame can be checked
 // for allocations beyond the objects the game itself creates.
@@ -49,29 +47,6 @@ constexpr int kExplosions = 30;
 constexpr int kFramesPerLoad = 20;
 // The boss's fire timer at each load: it fires one volley in the first frame.
 constexpr float kBossFireTimerMs = 790.0f;
-
-// The game's console lines (and its loader's complaints about the assets it
-// cannot find) go nowhere while it is measured; the benchmark's own report is
-// written after the run.
-struct SilencedStream {
-    int stream;
-    int saved;
-    explicit SilencedStream(int streamFd) : stream(streamFd), saved(dup(streamFd))
-    {
-        std::fflush(nullptr);
-        const int sink = open("/dev/null", O_WRONLY);
-        dup2(sink, stream);
-        close(sink);
-    }
-    ~SilencedStream()
-    {
-        std::fflush(nullptr);
-        dup2(saved, stream);
-        close(saved);
-    }
-    SilencedStream(const SilencedStream&) = delete;
-    SilencedStream& operator=(const SilencedStream&) = delete;
-};
 
 // The ship stays at the left, level with the upper band where the enemies and
 // packs fly; the player's shots fly low, the enemies' shots in the middle band.
