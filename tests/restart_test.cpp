@@ -81,19 +81,7 @@ TEST_F(RestartFixture, GivesAFreshShipScoreAndWaveCount)
 
     restart(*game);
 
-    const Player& ship = *game->player;
-    EXPECT_EQ(ship.texture, game->shipTexture);
-    EXPECT_EQ(ship.trailTexture, game->shipTrailTexture);
-    EXPECT_EQ(ship.x, 100);
-    EXPECT_EQ(ship.y, 200);
-    EXPECT_EQ(ship.width, 128);
-    EXPECT_EQ(ship.height, 128);
-    EXPECT_EQ(ship.power, 10);
-    EXPECT_EQ(ship.dx, 0.0f);
-    EXPECT_EQ(ship.moveTimer, 0.0f);
-    EXPECT_EQ(ship.animTimer, 0.0f);
-    EXPECT_EQ(ship.facing, PlayerFacing::Level);
-    EXPECT_EQ(ship.frame, 0);
+    expectStartShip(*game);
     EXPECT_EQ(game->score, 0);
     EXPECT_EQ(game->elapsedMs, 0.0f);
     EXPECT_EQ(game->waveNumber, 1);

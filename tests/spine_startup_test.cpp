@@ -52,17 +52,7 @@ TEST(SpineStartup, ConstructionSetsTheStartState)
     EXPECT_TRUE(game->ammoPacks.empty());
     EXPECT_EQ(game->starField.size(), 490u);
 
-    const Player& ship = *game->player;
-    EXPECT_EQ(ship.x, 100);
-    EXPECT_EQ(ship.y, 200);
-    EXPECT_EQ(ship.width, 128);
-    EXPECT_EQ(ship.height, 128);
-    EXPECT_EQ(ship.power, 10);
-    EXPECT_EQ(ship.dx, 0.0f);
-    EXPECT_EQ(ship.moveTimer, 0.0f);
-    EXPECT_EQ(ship.animTimer, 0.0f);
-    EXPECT_EQ(ship.facing, PlayerFacing::Level);
-    EXPECT_EQ(ship.frame, 0);
+    expectStartShip(*game);
 
     EXPECT_FALSE(game->quitRequested);
     EXPECT_FALSE(game->upHeld);

@@ -192,3 +192,20 @@ SDL_Texture* makeSolidTexture(SDL_Renderer* renderer, int width, int height, Uin
     SDL_FreeSurface(surface);
     return texture;
 }
+
+void expectStartShip(const Game& game)
+{
+    const Player& ship = *game.player;
+    EXPECT_EQ(ship.texture, game.shipTexture);
+    EXPECT_EQ(ship.trailTexture, game.shipTrailTexture);
+    EXPECT_EQ(ship.x, 100);
+    EXPECT_EQ(ship.y, 200);
+    EXPECT_EQ(ship.width, 128);
+    EXPECT_EQ(ship.height, 128);
+    EXPECT_EQ(ship.power, 10);
+    EXPECT_EQ(ship.dx, 0.0f);
+    EXPECT_EQ(ship.moveTimer, 0.0f);
+    EXPECT_EQ(ship.animTimer, 0.0f);
+    EXPECT_EQ(ship.facing, PlayerFacing::Level);
+    EXPECT_EQ(ship.frame, 0);
+}

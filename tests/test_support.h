@@ -82,3 +82,7 @@ int countLines(const std::string& text, const std::string& line);
 // A texture of one opaque colour (RGBA8888) for the given renderer, to see
 // exactly where a copy lands on a SoftwareCanvas.
 SDL_Texture* makeSolidTexture(SDL_Renderer* renderer, int width, int height, Uint32 rgba);
+
+// The ship a game starts with, and restarts with: its sheets, its place, its
+// size, full start power and every clock at rest.
+void expectStartShip(const Game& game);
