@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/world.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -9,7 +11,7 @@ struct Game;
 enum class EnemyKind : std::int32_t { Patroller = 0, Weaver = 1, Chaser = 2, Boss = 3 };
 
 // Enemies enter just outside the right edge of the window.
-inline constexpr int kEnemyStartX = 1280;
+inline constexpr int kEnemyStartX = kWindowWidth;
 inline constexpr int kEnemySize = 128;
 inline constexpr int kBossWidth = 512;
 inline constexpr int kBossHeight = 256;
