@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr int kTickLeft = 52;
-constexpr int kTickTop = 65;
-constexpr int kTickSpacing = 12;
-constexpr int kTickWidth = 9;
-constexpr int kTickHeight = 28;
 constexpr int kScoreLeft = 1060;
 constexpr int kScoreTop = 70;
 constexpr int kPromptTop = 300;
