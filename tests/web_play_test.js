@@ -106,9 +106,32 @@ async function waitForGauge(page, ticks) {
   assert.fail(`the gauge never showed ${ticks} ticks; last seen ${seen}`);
 }
 
-// Game frames and the browser's animation frames, counted side by side.
+// Installed in the page before the game loads. Every frame of the game
+// clears the canvas exactly once, so counting the clears counts the frames the
+// game really ran, however its loop is driven; the browser's own animation
+// frames are counted beside them.
+function countFramesInPage() {
+  window.drawnFrames = 0;
+  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    const clear = context.prototype.clear;
+    context.prototype.clear = function (mask) {
+      window.drawnFrames += 1;
+      return clear.call(this, mask);
+    };
+  }
+  window.animationFrames = 0;
+  const count = () => {
+    window.animationFrames += 1;
+    requestAnimationFrame(count);
+  };
+  requestAnimationFrame(count);
+}
+
+// The page's count of the game's loop, the frames drawn, the animation frames.
 function frameCounts(page) {
-  return page.evaluate(() => ({ game: zephraneFrames, browser: window.animationFrames, at: performance.now() }));
+  return page.evaluate(() => ({
+    loop: zephraneFrames, drawn: window.drawnFrames, browser: window.animationFrames, at: performance.now(),
+  }));
 }
 
 test('the browser build plays in headless Chromium', async (t) => {
@@ -124,6 +147,7 @@ test('the browser build plays in headless Chromium', async (t) => {
     server.close();
   });
   const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
+  await page.addInitScript(countFramesInPage);
   const transcript = watchConsole(page);
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
@@ -143,30 +167,26 @@ test('the browser build plays in headless Chromium', async (t) => {
   });
 
   await t.test('Space fires a shot that costs a tick and leaves the screen', async () => {
+    // Nothing has fired yet, so the line that follows comes from this shot.
+    assert.ok(!transcript.lines.includes('Deleting a projectile'));
     await page.keyboard.press('Space');
     await waitForGauge(page, 9);
     await transcript.waitFor((lines) => lines.includes('Deleting a projectile'), '"Deleting a projectile"');
   });
 
-  await t.test('frames come once per animation frame of the browser', async () => {
-    await page.evaluate(() => {
-      window.animationFrames = 0;
-      const count = () => {
-        window.animationFrames += 1;
-        requestAnimationFrame(count);
-      };
-      requestAnimationFrame(count);
-    });
+  await t.test('the game draws one frame per animation frame of the browser', async () => {
     const before = await frameCounts(page);
-    await page.waitForFunction((until) => zephraneFrames >= until, before.game + kCountedFrames,
+    await page.waitForFunction((until) => zephraneFrames >= until, before.loop + kCountedFrames,
       { timeout: kPlayLimitMs });
     const after = await frameCounts(page);
-    const gameFrames = after.game - before.game;
+    const loop = after.loop - before.loop;
+    const drawn = after.drawn - before.drawn;
     const browserFrames = after.browser - before.browser;
-    t.diagnostic(`${gameFrames} game frames in ${browserFrames} animation frames, ` +
-      `${(gameFrames * 1000 / (after.at - before.at)).toFixed(1)} frames per second`);
-    assert.ok(gameFrames >= kCountedFrames);
-    assert.ok(Math.abs(gameFrames - browserFrames) <= 2, `${gameFrames} game frames, ${browserFrames} animation frames`);
+    t.diagnostic(`${drawn} frames drawn in ${browserFrames} animation frames, ` +
+      `${(drawn * 1000 / (after.at - before.at)).toFixed(1)} frames per second`);
+    assert.ok(loop >= kCountedFrames);
+    assert.ok(Math.abs(drawn - loop) <= 1, `${drawn} frames drawn in ${loop} turns of the loop`);
+    assert.ok(Math.abs(loop - browserFrames) <= 2, `${loop} turns of the loop in ${browserFrames} animation frames`);
     assert.deepEqual(transcript.errors, []);
   });
 
@@ -174,10 +194,10 @@ test('the browser build plays in headless Chromium', async (t) => {
     await page.keyboard.press('Escape');
     await page.locator('#ended').waitFor({ state: 'visible', timeout: kPlayLimitMs });
     const stopped = await frameCounts(page);
-    await page.waitForFunction((start) => window.animationFrames >= start + 30, stopped.browser,
+    await page.waitForFunction((until) => window.animationFrames >= until, stopped.browser + 30,
       { timeout: kPlayLimitMs });
     const after = await frameCounts(page);
-    assert.equal(after.game, stopped.game);
+    assert.deepEqual([after.loop, after.drawn], [stopped.loop, stopped.drawn]);
     t.diagnostic(`the page alone: ${((after.browser - stopped.browser) * 1000 / (after.at - stopped.at)).toFixed(1)} ` +
       'animation frames per second');
     await page.screenshot({ path: path.join(options.shots, 'ended.png') });
