@@ -1,5 +1,6 @@
 #include "app/platform.h"
 
+#include "game/assets.h"
 #include "game/console.h"
 #include "game/world.h"
 
@@ -7,7 +8,9 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,18 +23,74 @@ constexpr int kAudioChunkSamples = 1024;
 // The first driver in SDL's list, not "any": the game asks for exactly it.
 constexpr int kRendererIndex = 0;
 
+// SDL's video drivers that open no visible window. SDL falls back to one of
+// them when no window system answers.
+constexpr const char* kInvisibleVideoDrivers[] = {"offscreen", "dummy"};
+
+// A console that went away (the reader of a pipe quit) must not end the game:
+// its lost lines are simply dropped.
+void keepRunningWithoutConsole()
+{
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+// True when SDL_VIDEODRIVER names `driver` among its comma-separated choices.
+bool videoDriverAskedFor(const char* driver)
+{
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked == nullptr) return false;
+    const std::size_t length = std::strlen(driver);
+    for (const char* choice = asked; *choice != '\0';) {
+        const char* end = std::strchr(choice, ',');
+        const std::size_t choiceLength = end == nullptr ? std::strlen(choice) : static_cast<std::size_t>(end - choice);
+        if (choiceLength == length && SDL_strncasecmp(choice, driver, length) == 0) return true;
+        if (end == nullptr) break;
+        choice = end + 1;
+    }
+    return false;
+}
+
+// A window nobody can see is a failed window, unless the user asked for it
+// (the tests do, to run headless).
+bool reportInvisibleDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    for (const char* invisible : kInvisibleVideoDrivers) {
+        if (std::strcmp(driver, invisible) == 0 && !videoDriverAskedFor(driver)) {
+            std::fprintf(stderr,
+                         "no display: no window system could be reached (SDL fell back to its \"%s\" driver, which "
+                         "shows nothing); check DISPLAY or WAYLAND_DISPLAY\n",
+                         driver);
+            return true;
+        }
+    }
+    return false;
+}
+
+void openAudio()
+{
+    if (Mix_OpenAudio(kAudioFrequency, AUDIO_S16LSB, kAudioChannels, kAudioChunkSamples) != 0)
+        reportSoundOff(Mix_GetError());
+}
+
 } // namespace
 
 Platform thePlatform;
 
 bool initPlatform()
 {
+    keepRunningWithoutConsole();
     // Failures here are not fatal: the loads that follow fail one by one and
     // the game runs on with empty slots.
     SDL_Init(kSubsystems);
     TTF_Init();
     IMG_Init(IMG_INIT_PNG);
-    Mix_OpenAudio(kAudioFrequency, AUDIO_S16LSB, kAudioChannels, kAudioChunkSamples);
+    openAudio();
+
+    if (reportInvisibleDisplay()) return false;
 
     thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                           kWindowHeight, SDL_WINDOW_SHOWN);

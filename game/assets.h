@@ -13,3 +13,9 @@ Mix_Chunk* loadSoundEffect(const char* path);
 // Loads the music with its transcript line; null when it could not be read.
 Mix_Music* loadMusic(const char* path);
 TTF_Font* openFont(const char* path, int pointSize);
+
+// Says once on standard error that the audio device could not be opened; the
+// sound loads that fail after it then stay quiet, since it is their cause.
+void reportSoundOff(const char* reason);
+// Says once, not once a frame, that a font opened but cannot draw text.
+void reportTextFailure(const char* fontPath, const char* reason);

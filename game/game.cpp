@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
 constexpr int kScoreFontPoints = 30;
 constexpr int kPromptFontPoints = 60;
 constexpr SDL_Color kTextColor{255, 255, 255, 0};

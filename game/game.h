@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <memory>
 
+// Both of the HUD's fonts come from this one file.
+inline constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
+
 // The whole state of a running game. Every field that construction does not
 // set starts at zero, false or empty: the frame clock and the input flags
 // rely on it.

@@ -1,5 +1,6 @@
 #include "presentation/hud.h"
 
+#include "game/assets.h"
 #include "game/game.h"
 #include "game/world.h"
 
@@ -16,6 +17,9 @@ constexpr int kPromptCentreX = kWindowWidth / 2;
 void drawText(const Game& game, TTF_Font* font, const char* text, int left, int top, int width, int height)
 {
     SDL_Surface* surface = TTF_RenderText_Solid(font, text, game.textColor);
+    // An empty font slot was reported when it failed to open; a font that
+    // opened yet cannot render (a damaged file) is reported here.
+    if (surface == nullptr && font != nullptr) reportTextFailure(kFontPath, TTF_GetError());
     SDL_Texture* texture = SDL_CreateTextureFromSurface(game.renderer, surface);
     SDL_FreeSurface(surface);
     const SDL_Rect destination{left, top, width, height};

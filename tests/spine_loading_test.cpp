@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kMusicPath = "Sound/Main_Theme.mp3";
-constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
 constexpr std::array<const char*, 4> kSoundPaths = {
     "Sound/player_shoot.wav", "Sound/enemy_explode.wav", "Sound/ammo_pack.wav", "Sound/player_explode.wav"};
 // In the order the game loads them.
@@ -301,14 +300,14 @@ TEST(SpineLoading, ImagesMakeNoTextureWithoutARenderer)
     Mix_HaltMusic();
     Mix_FreeMusic(game->music);
 
-    // Every surface loads, but no texture can be made, so no "Loaded!".
+    // Every surface loads, but no texture can be made, so no "Loaded!"; and
+    // no image is blamed for the renderer that is missing.
     std::vector<std::string> transcript{"loading main theme:", "Succesfully loaded music!"};
     for (const char* path : kImagePaths) transcript.push_back(std::string("Loading: ") + path + "...");
     EXPECT_EQ(linesOf(out), transcript);
     EXPECT_EQ(game->shipTexture, nullptr);
     std::vector<std::string> failed;
     if (!fontPlaced) failed.insert(failed.end(), 2, kFontPath);
-    failed.insert(failed.end(), kImagePaths.begin(), kImagePaths.end());
     expectFailureLines(err, failed);
 }
 
