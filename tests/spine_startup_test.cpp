@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -139,6 +140,9 @@ TEST(SpineStartup, WindowCloseEndsTheLoopAtTheFirstPlayFrameWithStatusZero)
 TEST(SpineStartup, WindowFailureExitsWithStatusOneAfterLoading)
 {
     ScopedWorkingFolder folder;
+    // An empty data folder: the game stays here instead of finding the real
+    // data beside its executable, and every load fails.
+    std::filesystem::create_directory("Assets");
     // A driver that does not exist: SDL cannot open any window. The timeout
     // only guards against a game that wrongly goes on to its loop.
     const std::string command = std::string("SDL_VIDEODRIVER=no-such-driver timeout 20 '") + ZEPHRANE_GAME_BINARY +
