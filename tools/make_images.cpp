@@ -1762,18 +1762,20 @@ Canvas drawStartScreen(const FontSet& fonts, const Canvas& playerShip, const Can
         {"ARROWS", "STEER"},
         {"SPACE", "FIRE, RESTART"},
         {"ESCAPE", "QUIT"},
+        {"F11, ALT+ENTER", "FULLSCREEN"},
     };
-    int y = panelY + 136;
+    int y = panelY + 126;
     for (const KeyLine& line : keys) {
         placeText(screen, fonts.large, line.key, Ice, centre - 40, y, Align::Right);
         placeText(screen, fonts.large, line.action, Mist, centre - 16, y, Align::Left);
-        y += 24;
+        y += 20;
     }
-    y += 14;
+    placeText(screen, fonts.small, "GAMEPAD: STICK OR D-PAD, A FIRES, START QUITS", Ice, centre, y + 2, Align::Centre);
+    y += 20;
     placeText(screen, fonts.large, "POWER IS AMMUNITION", Gold, centre, y, Align::Centre, Wine);
     y += 22;
     placeText(screen, fonts.large, "AND LIFE", Gold, centre, y, Align::Centre, Wine);
-    y += 26;
+    y += 22;
     placeText(screen, fonts.small, "EVERY SHOT AND EVERY HIT COSTS ONE", Sand, centre, y, Align::Centre);
     y += 14;
     placeText(screen, fonts.small, "WRECKS LEAVE POWER CELLS: FLY INTO THEM", Lime, centre, y, Align::Centre);
@@ -1821,6 +1823,97 @@ bool save(const Asset& asset, const std::string& folder)
     SDL_FreeSurface(surface);
     if (!ok) {
         std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), IMG_GetError());
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// The game's icon: the ship climbing across a round patch of night sky, for
+// the window, the desktop menu and the package. Drawn once at art size and
+// written at every size a desktop asks for.
+
+constexpr int kIconArtSize = 64;
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr const char* kIconFolder = "icons";
+
+Canvas drawIcon(const Canvas& climbingShip)
+{
+    Canvas icon(kIconArtSize, kIconArtSize);
+    const float centre = static_cast<float>(kIconArtSize) / 2.0f;
+    fillEllipse(icon, centre, centre, centre - 0.5f, centre - 0.5f, CyanDeep);
+    fillEllipse(icon, centre, centre, centre - 2.5f, centre - 2.5f, Night);
+    const int stars[][2] = {{14, 15}, {45, 11}, {52, 42}, {19, 49}, {31, 8}, {9, 33}};
+    for (const auto& star : stars) {
+        plot(icon, star[0], star[1], Mist);
+    }
+    // The ship's drawn pixels, centred on the badge.
+    int left = climbingShip.width, right = -1, top = climbingShip.height, bottom = -1;
+    for (int y = 0; y < climbingShip.height; ++y) {
+        for (int x = 0; x < climbingShip.width; ++x) {
+            if (filled(climbingShip, x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    stamp(icon, climbingShip, (kIconArtSize - (right + left + 1)) / 2, (kIconArtSize - (bottom + top + 1)) / 2);
+    return icon;
+}
+
+// Resamples the icon to `size` pixels a side: whole enlargements keep the
+// pixels crisp; smaller sizes average each pixel's share of the art
+// (weighted by alpha, so clear pixels lend no colour to the edge).
+SDL_Surface* iconSurface(const Canvas& icon, int size)
+{
+    if (size % icon.width == 0) {
+        return toSurface(icon, size / icon.width, size / icon.height);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_LockSurface(surface);
+    const double scale = static_cast<double>(icon.width) / size;
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < size; ++x) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int sy = static_cast<int>(y * scale); sy < std::ceil((y + 1) * scale); ++sy) {
+                const double h = std::min<double>(sy + 1, (y + 1) * scale) - std::max<double>(sy, y * scale);
+                for (int sx = static_cast<int>(x * scale); sx < std::ceil((x + 1) * scale); ++sx) {
+                    const double w = std::min<double>(sx + 1, (x + 1) * scale) - std::max<double>(sx, x * scale);
+                    const Pixel p = at(icon, sx, sy);
+                    const Rgb& c = kPalette[p.colour];
+                    const double weight = w * h * (p.colour == Clear ? 0 : p.alpha);
+                    r += c.r * weight;
+                    g += c.g * weight;
+                    b += c.b * weight;
+                    a += weight;
+                }
+            }
+            const auto channel = [](double value) { return static_cast<std::uint8_t>(std::lround(value)); };
+            row[x * 4 + 0] = a > 0 ? channel(r / a) : 0;
+            row[x * 4 + 1] = a > 0 ? channel(g / a) : 0;
+            row[x * 4 + 2] = a > 0 ? channel(b / a) : 0;
+            row[x * 4 + 3] = channel(a / (scale * scale));
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return surface;
+}
+
+// Writes <AssetsDir>/icons/zephrane_<size>.png for every size.
+bool writeIcons(const Canvas& icon, const std::string& assetsFolder)
+{
+    bool ok = true;
+    for (int size : kIconSizes) {
+        SDL_Surface* surface = iconSurface(icon, size);
+        const std::string path =
+            assetsFolder + "/" + kIconFolder + "/zephrane_" + std::to_string(size) + ".png";
+        if (IMG_SavePNG(surface, path.c_str()) != 0) {
+            std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), IMG_GetError());
+            ok = false;
+        }
+        SDL_FreeSurface(surface);
     }
     return ok;
 }
@@ -2042,6 +2135,7 @@ int main(int argc, char** argv)
     for (const Asset& asset : assets) {
         ok = save(asset, folder) && ok;
     }
+    ok = writeIcons(drawIcon(shipCells[0]), folder) && ok;
     if (!haveFont) {
         // Never a start screen without its lettering: stop short of it.
         std::fprintf(stderr, "cannot open %s: start screen and contact sheet not written\n", kFontPath);
