@@ -22,6 +22,20 @@ constexpr int kAudioChannels = 2;
 constexpr int kAudioChunkSamples = 1024;
 // The first driver in SDL's list, not "any": the game asks for exactly it.
 constexpr int kRendererIndex = 0;
+constexpr const char* kWindowIconPath = "Assets/icons/zephrane_64.png";
+
+// The icon is decoration: it is loaded without a transcript line, and
+// without it the window keeps the desktop's default icon.
+void setWindowIcon(SDL_Window* window)
+{
+    SDL_Surface* icon = IMG_Load(kWindowIconPath);
+    if (icon == nullptr) {
+        std::fprintf(stderr, "Could not load \"%s\": %s\n", kWindowIconPath, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 // SDL's video drivers that open no visible window. SDL falls back to one of
 // them when no window system answers.
@@ -99,9 +113,20 @@ bool initPlatform()
         return false;
     }
     printLine("window initialized");
+    setWindowIcon(thePlatform.window);
 
     // No vsync: the loop runs uncapped and paces itself.
     thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, kRendererIndex, SDL_RENDERER_ACCELERATED);
     if (thePlatform.renderer != nullptr) printLine("renderer initialized");
     return true;
+}
+
+void toggleFullscreen(SDL_Window* window, SDL_Renderer* renderer)
+{
+    if (window == nullptr) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Not every video driver gives the window its size back by itself.
+    if (fullscreen) SDL_SetWindowSize(window, kWindowWidth, kWindowHeight);
+    if (renderer != nullptr) SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
 }

@@ -15,3 +15,8 @@ extern Platform thePlatform;
 // Brings up SDL and its companions and opens the window and its renderer.
 // True when the window exists, whatever happened to the renderer.
 bool initPlatform();
+
+// Switches the window between 1280x720 and borderless fullscreen on the
+// desktop's own mode. The picture keeps its 1280x720 layout either way,
+// scaled to fit with bars where the shapes differ.
+void toggleFullscreen(SDL_Window* window, SDL_Renderer* renderer);

@@ -74,6 +74,12 @@ struct Game {
     bool leftHeld = false;
     bool rightHeld = false;
     bool fireRequested = false;
+    // Directions that game controllers hold, one bit per arrow key they stand
+    // for: the d-pad's buttons, and the left stick past its dead zone. The
+    // stick's moves become presses and releases by comparing with these, and
+    // an unplugged controller lets go of exactly them.
+    unsigned dpadHeld = 0;
+    unsigned stickHeld = 0;
     std::unique_ptr<Player> player;
     std::uint32_t previousTicks = 0;
     std::uint32_t currentTicks = 0;
