@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package with scripts/package and checks it as Debian's
+# tools do: lintian with no error, the desktop entry and the AppStream
+# metadata valid. Then unpacks it into a folder of its own and plays the game
+# from an unrelated folder, with the same transcript as from the source root.
+# Usage: package_test.sh GAME
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/lib/apt.sh"
+source "$root/tests/lib/played_game.sh"
+game="$1"
+ensure_packages lintian desktop-file-utils appstream dpkg-dev file >/dev/null
+
+deb="$("$root/scripts/package" | tail -n 1)"
+work="$(mktemp -d /tmp/zephrane-package-XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+failed=0
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
+dpkg-deb --field "$deb" Package Version Architecture Section Maintainer Depends
+
+# Lintian's own verdict; everything it says is shown. It warns when run as root.
+lintian --fail-on error "$deb" || { echo "FAIL: lintian found errors" >&2; failed=1; }
+for field in Section:games Package:zephrane; do
+  [ "$(dpkg-deb --field "$deb" "${field%%:*}")" = "${field#*:}" ] || { echo "FAIL: ${field%%:*} is not ${field#*:}" >&2; failed=1; }
+done
+dpkg-deb --field "$deb" Depends | grep -q "libsdl2-2.0-0" || { echo "FAIL: no dependency on SDL" >&2; failed=1; }
+
+dpkg-deb -x "$deb" "$work/unpacked"
+usr="$work/unpacked/usr"
+desktop-file-validate "$usr/share/applications/zephrane.desktop" || { echo "FAIL: desktop entry" >&2; failed=1; }
+appstreamcli validate --no-net "$usr/share/metainfo/zephrane.metainfo.xml" || { echo "FAIL: AppStream metadata" >&2; failed=1; }
+
+mkdir -p "$work/elsewhere"
+status="$(play_until_quit "$game" "$root" "$work/reference.out" "$work/reference.err")"
+[ "$status" = 0 ] || { echo "FAIL: the build tree's game ended with $status" >&2; failed=1; }
+status="$(play_until_quit "$usr/games/zephrane" "$work/elsewhere" "$work/unpacked.out" "$work/unpacked.err")"
+[ "$status" = 0 ] || { echo "FAIL: the unpacked game ended with $status" >&2; failed=1; }
+expect_same_transcript "unpacked package" "$work/unpacked.out" "$work/unpacked.err" \
+  "$work/reference.out" "$work/reference.err" || failed=1
+exit "$failed"
