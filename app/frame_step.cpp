@@ -77,9 +77,11 @@ void updatePlayPhase(Game& game)
     resolveCollisions(game);
 }
 
-void drawScene(const Game& game)
+namespace {
+
+// Every drawing layer between the clear and the present, back to front.
+void drawLayers(const Game& game)
 {
-    SDL_RenderClear(game.renderer);
     drawStars(game);
     drawBackground(game);
     if (game.player->alive()) drawPlayer(game);
@@ -89,6 +91,39 @@ void drawScene(const Game& game)
     drawAmmoPacks(game);
     drawHud(game);
     if (inStartScreen(game)) SDL_RenderCopy(game.renderer, game.startScreenTexture, nullptr, nullptr);
+}
+
+// The frozen scene of the start screen, into its picture; false when the
+// renderer cannot draw into it.
+bool composeStartScreen(const Game& game)
+{
+    const StartScreenPicture& picture = game.startScreenPicture;
+    if (picture.texture == nullptr || SDL_SetRenderTarget(game.renderer, picture.texture) != 0) return false;
+    SDL_RenderClear(game.renderer);
+    drawLayers(game);
+    SDL_SetRenderTarget(game.renderer, nullptr);
+    return true;
+}
+
+} // namespace
+
+// Nothing moves during the start screen: its scene is composed once as it
+// begins, after start-up or a restart, and then shown whole every frame.
+void drawScene(const Game& game)
+{
+    StartScreenPicture& picture = game.startScreenPicture;
+    const bool startScreen = inStartScreen(game);
+    if (!startScreen) {
+        picture.composed = false;
+    } else if (!picture.composed) {
+        picture.composed = composeStartScreen(game);
+    }
+    SDL_RenderClear(game.renderer);
+    if (startScreen && picture.composed) {
+        SDL_RenderCopy(game.renderer, picture.texture, nullptr, nullptr);
+    } else {
+        drawLayers(game);
+    }
     SDL_RenderPresent(game.renderer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/console.h"
 #include "game/game.h"
+#include "presentation/ink.h"
 
 #include <SDL_image.h>
 
@@ -138,7 +139,7 @@ void reportSoundLoadFailure(const char* path, const char* reason)
 
 } // namespace
 
-SDL_Texture* loadTexture(Game& game, const char* path)
+SDL_Texture* loadTexture(Game& game, const char* path, InkMask* ink)
 {
     std::printf("Loading: %s...\n", path);
     std::fflush(stdout);
@@ -152,6 +153,10 @@ SDL_Texture* loadTexture(Game& game, const char* path)
     // Without a renderer no texture can exist; the window's failure has been
     // reported, and blaming every image for it would only hide that line.
     SDL_Texture* texture = game.renderer == nullptr ? nullptr : SDL_CreateTextureFromSurface(game.renderer, surface);
+    if (ink != nullptr && texture != nullptr) {
+        *ink = readInk(surface);
+        ink->texture = texture;
+    }
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
         if (game.renderer != nullptr) reportLoadFailure(path, SDL_GetError());

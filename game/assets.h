@@ -5,10 +5,12 @@
 #include <SDL_ttf.h>
 
 struct Game;
+struct InkMask;
 
 // Loads one image into a texture for the game's renderer, with its two
 // transcript lines; null when the file or the texture could not be made.
-SDL_Texture* loadTexture(Game& game, const char* path);
+// Given `ink`, also reads where the image holds ink (left empty on failure).
+SDL_Texture* loadTexture(Game& game, const char* path, InkMask* ink = nullptr);
 Mix_Chunk* loadSoundEffect(const char* path);
 // Loads the music with its transcript line; null when it could not be read.
 Mix_Music* loadMusic(const char* path);

@@ -26,29 +26,59 @@ void reserveLists(Game& game)
     game.ammoPacks.reserve(kListReserve);
 }
 
-// The order of the loads fixes the console transcript.
+SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, SheetInk& ink)
+{
+    InkMask mask;
+    SDL_Texture* texture = loadTexture(game, path, &mask);
+    ink = measureSheet(mask, layout);
+    return texture;
+}
+
+SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink)
+{
+    InkMask mask;
+    SDL_Texture* texture = loadTexture(game, path, &mask);
+    ink = measureImage(mask);
+    return texture;
+}
+
+void loadLayer(Game& game, int layer, const char* path)
+{
+    InkMask mask;
+    game.backgroundLayers[layer].texture = loadTexture(game, path, &mask);
+    game.ink.backgroundLayers[layer] = measureLayer(mask);
+}
+
+// The order of the loads fixes the console transcript. Each image's ink is
+// measured as it loads, in the cells its drawing reads.
 void loadImages(Game& game)
 {
-    game.shipTexture = loadTexture(game, "Assets/ship.png");
-    game.playerProjectileTexture = loadTexture(game, "Assets/player_projectile.png");
-    game.shipTrailTexture = loadTexture(game, "Assets/ship_trail.png");
-    game.enemyShipsTexture = loadTexture(game, "Assets/enemy_ships.png");
-    game.enemyShipTrailTexture = loadTexture(game, "Assets/enemy_ship_trail.png");
-    game.enemyProjectileTexture = loadTexture(game, "Assets/enemy_projectile.png");
-    game.hudTexture = loadTexture(game, "Assets/hud.png");
-    game.powerTickTexture = loadTexture(game, "Assets/power_tick.png");
+    SceneInk& ink = game.ink;
+    game.shipTexture = loadSheet(game, "Assets/ship.png", kShipSheet, ink.ship);
+    game.playerProjectileTexture =
+        loadSheet(game, "Assets/player_projectile.png", kPlayerShotSheet, ink.playerProjectile);
+    game.shipTrailTexture = loadSheet(game, "Assets/ship_trail.png", kShipTrailSheet, ink.shipTrail);
+    game.enemyShipsTexture = loadSheet(game, "Assets/enemy_ships.png", kEnemyShipsSheet, ink.enemyShips);
+    game.enemyShipTrailTexture = loadSheet(game, "Assets/enemy_ship_trail.png", kEnemyTrailSheet, ink.enemyShipTrail);
+    game.enemyProjectileTexture =
+        loadSheet(game, "Assets/enemy_projectile.png", kEnemyShotSheet, ink.enemyProjectile);
+    InkMask hudMask;
+    game.hudTexture = loadTexture(game, "Assets/hud.png", &hudMask);
+    ink.hud = measureScatteredImage(hudMask);
+    game.powerTickTexture = loadImage(game, "Assets/power_tick.png", ink.powerTick);
     game.backgroundTestTexture = loadTexture(game, "Assets/background_test.png");
     game.starTexture = loadTexture(game, "Assets/star.png");
-    game.backgroundLayers[0].texture = loadTexture(game, "Assets/background_01_small.png");
-    game.backgroundLayers[1].texture = loadTexture(game, "Assets/background_02_small.png");
-    game.backgroundLayers[2].texture = loadTexture(game, "Assets/background_03_small.png");
-    game.backgroundLayers[3].texture = loadTexture(game, "Assets/background_05_small.png");
-    game.planetTexture = loadTexture(game, "Assets/planet.png");
-    game.explosionTexture = loadTexture(game, "Assets/explosion.png");
-    game.ammoPackTexture = loadTexture(game, "Assets/ammo_pack.png");
-    game.bossTexture = loadTexture(game, "Assets/boss.png");
+    loadLayer(game, 0, "Assets/background_01_small.png");
+    loadLayer(game, 1, "Assets/background_02_small.png");
+    loadLayer(game, 2, "Assets/background_03_small.png");
+    loadLayer(game, 3, "Assets/background_05_small.png");
+    game.planetTexture = loadImage(game, "Assets/planet.png", ink.planet);
+    game.explosionTexture = loadSheet(game, "Assets/explosion.png", kExplosionSheet, ink.explosion);
+    game.ammoPackTexture = loadSheet(game, "Assets/ammo_pack.png", kAmmoPackSheet, ink.ammoPack);
+    game.bossTexture = loadImage(game, "Assets/boss.png", ink.boss);
     game.startScreenTexture = loadTexture(game, "Assets/start_screen.png");
-    game.enemyPowerTickTexture = loadTexture(game, "Assets/enemy_power_tick.png");
+    game.enemyPowerTickTexture = loadImage(game, "Assets/enemy_power_tick.png", ink.enemyPowerTick);
+    prepareStartScreenPicture(game.startScreenPicture, game.renderer);
 }
 
 } // namespace

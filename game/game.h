@@ -8,6 +8,8 @@
 #include "gameplay/projectile.h"
 #include "gameplay/wave.h"
 #include "presentation/background.h"
+#include "presentation/ink.h"
+#include "presentation/start_screen.h"
 #include "presentation/stars.h"
 
 #include <SDL.h>
@@ -20,6 +22,25 @@
 
 // Both of the HUD's fonts come from this one file.
 inline constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
+
+// Where each image holds ink, measured as it loads: the drawing copies only
+// the inked parts, which draws the same picture for a fraction of the cost.
+struct SceneInk {
+    SheetInk ship;
+    SheetInk shipTrail;
+    SheetInk enemyShips;
+    SheetInk enemyShipTrail;
+    SheetInk enemyProjectile;
+    SheetInk playerProjectile;
+    SheetInk explosion;
+    SheetInk ammoPack;
+    SheetInk boss;
+    SheetInk planet;
+    SheetInk powerTick;
+    SheetInk enemyPowerTick;
+    SheetInk hud;
+    std::array<LayerInk, kBackgroundLayerCount> backgroundLayers;
+};
 
 // The whole state of a running game. Every field that construction does not
 // set starts at zero, false or empty: the frame clock and the input flags
@@ -89,6 +110,10 @@ struct Game {
     int backgroundScrollStep = 0;
     float backgroundScrollTimer = 0.0f;
     float starTimer = 0.0f;
+    SceneInk ink;
+    // Pixels kept for the drawing, not game state: drawing the start screen
+    // composes it when it begins.
+    mutable StartScreenPicture startScreenPicture;
 
     // Loads every asset with its console transcript, then builds the first
     // wave, the ship, the scenery and the star field. The renderer belongs to

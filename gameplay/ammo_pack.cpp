@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kSteerDeadBand = 10;
-constexpr int kCellWidth = 34;
-constexpr int kCellHeight = 40;
 
 } // namespace
 
@@ -59,8 +57,9 @@ void updateAmmoPacks(Game& game, float frameMs)
 void drawAmmoPacks(const Game& game)
 {
     for (const auto& pack : game.ammoPacks) {
-        const SDL_Rect source{kCellWidth * pack->frame, 0, kCellWidth, kCellHeight};
+        const SDL_Rect source{kAmmoPackSheet.strideX * pack->frame, 0, kAmmoPackSheet.cellWidth,
+                              kAmmoPackSheet.cellHeight};
         const SDL_Rect destination{pack->x, pack->y, pack->width, pack->height};
-        SDL_RenderCopy(game.renderer, pack->texture, &source, &destination);
+        copyCell(game.renderer, pack->texture, game.ink.ammoPack, pack->frame, 0, source, destination);
     }
 }

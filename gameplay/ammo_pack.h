@@ -1,11 +1,20 @@
 #pragma once
 
+#include "presentation/ink.h"
+
 #include <SDL.h>
 
 struct Game;
 
 inline constexpr int kAmmoPackWidth = 68;
 inline constexpr int kAmmoPackHeight = 80;
+
+// Four animation frames side by side, each drawn at twice its size.
+inline constexpr int kAmmoPackFrames = 4;
+inline constexpr int kAmmoPackCellWidth = 34;
+inline constexpr int kAmmoPackCellHeight = 40;
+inline constexpr SheetLayout kAmmoPackSheet{kAmmoPackCellWidth, kAmmoPackCellHeight, kAmmoPackCellWidth,
+                                            kAmmoPackCellHeight, kAmmoPackFrames, 1};
 
 struct AmmoPack {
     int x;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kTrailFrames = 4;
-constexpr int kTrailCell = 64;
 constexpr int kTrailOffsetX = 94;
 
 constexpr float kFireIntervalMs = 800.0f;
@@ -140,7 +138,7 @@ void Enemy::update(float frameMs, int playerX, int playerY)
 
     if (takePeriod(animTimer, kAnimationFrameMs)) {
         frame += 1;
-        if (frame >= kTrailFrames) frame = 0;
+        if (frame >= kEnemyTrailFrames) frame = 0;
     }
     if (!takePeriod(moveTimer, kMovementTickMs)) return;
 
@@ -167,25 +165,27 @@ void drawEnemies(const Game& game)
 {
     for (const auto& enemyPtr : game.enemies) {
         const Enemy& enemy = *enemyPtr;
-        const SDL_Rect trailSource{kTrailCell * enemy.frame, 0, kTrailCell, kTrailCell};
+        const SDL_Rect trailSource{kEnemyTrailCell * enemy.frame, 0, kEnemyTrailCell, kEnemyTrailCell};
         const SDL_Rect trailDestination{enemy.x + kTrailOffsetX, enemy.y, enemy.width, enemy.height};
-        SDL_RenderCopy(game.renderer, enemy.trailTexture, &trailSource, &trailDestination);
+        copyCell(game.renderer, enemy.trailTexture, game.ink.enemyShipTrail, enemy.frame, 0, trailSource,
+                 trailDestination);
 
         SDL_Rect shipDestination{enemy.x, enemy.y, enemy.width, enemy.height};
         if (isBoss(enemy)) {
             shipDestination.w = kBossWidth;
             shipDestination.h = kBossHeight;
-            SDL_RenderCopy(game.renderer, game.bossTexture, nullptr, &shipDestination);
+            copyImage(game.renderer, game.bossTexture, game.ink.boss, shipDestination);
         } else {
-            const SDL_Rect shipSource{0, kEnemySize * static_cast<int>(enemy.kind), enemy.width, enemy.height};
-            SDL_RenderCopy(game.renderer, enemy.texture, &shipSource, &shipDestination);
+            const int row = static_cast<int>(enemy.kind);
+            const SDL_Rect shipSource{0, kEnemySize * row, enemy.width, enemy.height};
+            copyCell(game.renderer, enemy.texture, game.ink.enemyShips, 0, row, shipSource, shipDestination);
         }
 
         // The row of ticks ends on the ship's vertical centre line.
         SDL_Rect tick{enemy.x + shipDestination.w / 2 + kTickRowOffset - kTickSpacing * enemy.hitPoints,
                       enemy.y + shipDestination.h, kTickWidth, kTickHeight};
         for (int i = 0; i < enemy.hitPoints; ++i) {
-            SDL_RenderCopy(game.renderer, game.enemyPowerTickTexture, nullptr, &tick);
+            copyImage(game.renderer, game.enemyPowerTickTexture, game.ink.enemyPowerTick, tick);
             tick.x += kTickSpacing;
         }
     }

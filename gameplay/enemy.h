@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/world.h"
+#include "presentation/ink.h"
 
 #include <SDL.h>
 
@@ -15,6 +16,15 @@ inline constexpr int kEnemyStartX = kWindowWidth;
 inline constexpr int kEnemySize = 128;
 inline constexpr int kBossWidth = 512;
 inline constexpr int kBossHeight = 256;
+
+// The sheets as the drawing reads them: one ship a row in the order of the
+// kinds, and a trail four frames wide.
+inline constexpr int kEnemyShipKinds = 3;
+inline constexpr int kEnemyTrailCell = 64;
+inline constexpr int kEnemyTrailFrames = 4;
+inline constexpr SheetLayout kEnemyShipsSheet{kEnemySize, kEnemySize, kEnemySize, kEnemySize, 1, kEnemyShipKinds};
+inline constexpr SheetLayout kEnemyTrailSheet{kEnemyTrailCell, kEnemyTrailCell, kEnemyTrailCell, kEnemyTrailCell,
+                                              kEnemyTrailFrames, 1};
 
 struct Enemy {
     EnemyKind kind;

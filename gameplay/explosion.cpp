@@ -6,7 +6,6 @@
 namespace {
 
 constexpr float kExplosionFrameMs = 90.0f;
-constexpr int kExplosionCell = 64;
 // Every explosion covers a ship-sized square, whatever the size of the ship.
 constexpr int kExplosionDrawnSize = 128;
 
@@ -42,6 +41,6 @@ void drawExplosions(const Game& game)
     for (const auto& explosion : game.explosions) {
         const SDL_Rect source{kExplosionCell * explosion->frame, 0, kExplosionCell, kExplosionCell};
         const SDL_Rect destination{explosion->x, explosion->y, kExplosionDrawnSize, kExplosionDrawnSize};
-        SDL_RenderCopy(game.renderer, explosion->texture, &source, &destination);
+        copyCell(game.renderer, explosion->texture, game.ink.explosion, explosion->frame, 0, source, destination);
     }
 }

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "presentation/ink.h"
+
 #include <SDL.h>
 
 struct Game;
+
+// Eight frames and the cell after the last, which the animation still shows
+// for one period before the explosion ends.
+inline constexpr int kExplosionCell = 64;
+inline constexpr int kExplosionCells = 9;
+inline constexpr SheetLayout kExplosionSheet{kExplosionCell, kExplosionCell, kExplosionCell, kExplosionCell,
+                                             kExplosionCells, 1};
 
 struct Explosion {
     SDL_Texture* texture;

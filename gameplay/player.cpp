@@ -5,11 +5,7 @@
 
 namespace {
 
-constexpr int kTrailFrames = 4;
-constexpr int kTrailCell = 64;
 constexpr int kTrailOffsetX = 90;
-// Rows 3 to 5 of the trail sheet repeat the three tilts for a ship pushed right.
-constexpr int kPushedRightRowOffset = 3 * kTrailCell;
 
 int moveTruncated(int position, float step)
 {
@@ -42,7 +38,7 @@ void Player::update(float frameMs, float horizontalStep, float verticalStep)
 
     if (takePeriod(animTimer, kAnimationFrameMs)) {
         frame += 1;
-        if (frame >= kTrailFrames) frame = 0;
+        if (frame >= kShipTrailFrames) frame = 0;
     }
     if (!takePeriod(moveTimer, kMovementTickMs)) return;
 
@@ -75,12 +71,14 @@ void drawPlayer(const Game& game)
     const int row = tiltRow(player.facing);
     const bool pushedRight = static_cast<int>(player.dx) > 0;
 
-    const SDL_Rect trailSource{kTrailCell * player.frame, row * kTrailCell + (pushedRight ? kPushedRightRowOffset : 0),
-                               kTrailCell, kTrailCell};
+    // Rows 3 to 5 of the trail sheet repeat the three tilts for a ship pushed right.
+    const int trailRow = row + (pushedRight ? kShipTilts : 0);
+    const SDL_Rect trailSource{kShipTrailCell * player.frame, trailRow * kShipTrailCell, kShipTrailCell, kShipTrailCell};
     const SDL_Rect trailDestination{player.x - kTrailOffsetX, player.y, player.width, player.height};
-    SDL_RenderCopy(game.renderer, player.trailTexture, &trailSource, &trailDestination);
+    copyCell(game.renderer, player.trailTexture, game.ink.shipTrail, player.frame, trailRow, trailSource,
+             trailDestination);
 
     const SDL_Rect shipSource{0, row * player.height, player.width, player.height};
     const SDL_Rect shipDestination{player.x, player.y, player.width, player.height};
-    SDL_RenderCopy(game.renderer, player.texture, &shipSource, &shipDestination);
+    copyCell(game.renderer, player.texture, game.ink.ship, 0, row, shipSource, shipDestination);
 }

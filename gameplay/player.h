@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/ink.h"
+
 #include <SDL.h>
 
 struct Game;
@@ -18,6 +20,16 @@ inline constexpr int kShipLeftBound = 20;
 inline constexpr int kShipRightBound = 1260;
 inline constexpr int kShipTopBound = 128;
 inline constexpr int kShipBottomBound = 700;
+
+// The sheets as the drawing reads them: the ship stacked Climbing, Level,
+// Diving; the trail four frames wide, its rows the same three tilts and then
+// the three again for a ship pushed right.
+inline constexpr int kShipTrailCell = 64;
+inline constexpr int kShipTrailFrames = 4;
+inline constexpr int kShipTilts = 3;
+inline constexpr SheetLayout kShipSheet{kPlayerSize, kPlayerSize, kPlayerSize, kPlayerSize, 1, kShipTilts};
+inline constexpr SheetLayout kShipTrailSheet{kShipTrailCell, kShipTrailCell, kShipTrailCell, kShipTrailCell,
+                                             kShipTrailFrames, 2 * kShipTilts};
 
 struct Player {
     SDL_Texture* texture = nullptr;

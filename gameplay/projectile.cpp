@@ -8,11 +8,6 @@ namespace {
 
 constexpr int kPlayerShotWidth = 128;
 constexpr int kPlayerShotStep = 40;
-constexpr int kShotFrames = 4;
-constexpr int kShotCellWidth = 64;
-constexpr int kShotCellHeight = 16;
-// The enemy sheet is read through a window that slides a quarter cell per frame.
-constexpr int kEnemyShotFrameStride = 16;
 
 void moveList(List<Projectile>& shots, float ms)
 {
@@ -38,12 +33,12 @@ void moveList(List<Projectile>& shots, float ms)
     }
 }
 
-void drawList(const Game& game, const List<Projectile>& shots, int frameStride)
+void drawList(const Game& game, const List<Projectile>& shots, const SheetLayout& sheet, const SheetInk& ink)
 {
     for (const auto& shot : shots) {
-        const SDL_Rect source{shot->frame * frameStride, 0, kShotCellWidth, kShotCellHeight};
+        const SDL_Rect source{shot->frame * sheet.strideX, 0, sheet.cellWidth, sheet.cellHeight};
         const SDL_Rect destination{shot->x, shot->y, shot->width, shot->height};
-        SDL_RenderCopy(game.renderer, shot->texture, &source, &destination);
+        copyCell(game.renderer, shot->texture, ink, shot->frame, 0, source, destination);
     }
 }
 
@@ -80,6 +75,6 @@ void moveProjectiles(Game& game, float ms)
 
 void drawProjectiles(const Game& game)
 {
-    drawList(game, game.playerProjectiles, kShotCellWidth);
-    drawList(game, game.enemyProjectiles, kEnemyShotFrameStride);
+    drawList(game, game.playerProjectiles, kPlayerShotSheet, game.ink.playerProjectile);
+    drawList(game, game.enemyProjectiles, kEnemyShotSheet, game.ink.enemyProjectile);
 }

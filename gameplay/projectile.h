@@ -1,10 +1,23 @@
 #pragma once
 
+#include "presentation/ink.h"
+
 #include <SDL.h>
 
 struct Game;
 
 inline constexpr int kProjectileHeight = 32;
+
+// Both shot sheets hold four frames of 64 by 16; the enemy sheet is read
+// through a window that slides a quarter cell per frame.
+inline constexpr int kShotFrames = 4;
+inline constexpr int kShotCellWidth = 64;
+inline constexpr int kShotCellHeight = 16;
+inline constexpr int kEnemyShotFrameStride = 16;
+inline constexpr SheetLayout kPlayerShotSheet{kShotCellWidth, kShotCellHeight, kShotCellWidth, kShotCellHeight,
+                                              kShotFrames, 1};
+inline constexpr SheetLayout kEnemyShotSheet{kShotCellWidth, kShotCellHeight, kEnemyShotFrameStride, kShotCellHeight,
+                                             kShotFrames, 1};
 
 struct Projectile {
     SDL_Texture* texture;

@@ -3,6 +3,10 @@
 #include "game/game.h"
 #include "game/world.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+
 namespace {
 
 // Layer 0 is the front: the nearer a layer, the larger its factor and the
@@ -17,7 +21,103 @@ void shiftLayers(Game& game, float direction)
     }
 }
 
+int floorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
+
+int layerTop(const BackgroundLayer& copy) { return static_cast<int>(copy.offsetY); }
+
+// The two copies of a layer as the game keeps them, a window apart with the
+// left one at or past the left edge, span the whole width of the window; its
+// opaque rows then hide everything drawn before it.
+bool spansWindowWidth(const BackgroundLayer& copy)
+{
+    const int left = std::min(copy.firstX, copy.secondX);
+    const int right = std::max(copy.firstX, copy.secondX);
+    return right - left == kWindowWidth && left <= 0 && right <= kWindowWidth;
+}
+
+void copyWholeLayer(const Game& game, const BackgroundLayer& copy)
+{
+    const int top = layerTop(copy);
+    const SDL_Rect first{copy.firstX, top, kWindowWidth, kWindowHeight};
+    const SDL_Rect second{copy.secondX, top, kWindowWidth, kWindowHeight};
+    SDL_RenderCopy(game.renderer, copy.texture, nullptr, &first);
+    SDL_RenderCopy(game.renderer, copy.texture, nullptr, &second);
+}
+
+// Steps [first, end) of a layer, in both copies.
+void copyLayerSteps(const Game& game, int layer, int first, int end)
+{
+    const BackgroundLayer& copy = game.backgroundLayers[layer];
+    const LayerInk& ink = game.ink.backgroundLayers[layer];
+    const SDL_Rect source{0, first * ink.rowStep, ink.imageWidth, (end - first) * ink.rowStep};
+    SDL_Rect destination{copy.firstX, layerTop(copy) + first * ink.pixelStep, kWindowWidth,
+                         (end - first) * ink.pixelStep};
+    SDL_RenderCopy(game.renderer, copy.texture, &source, &destination);
+    destination.x = copy.secondX;
+    SDL_RenderCopy(game.renderer, copy.texture, &source, &destination);
+}
+
+// Steps [first, end) of a layer, less the window rows that the layers in front
+// of it, from `front` down to layer 0, cover with opaque rows.
+void copyUncoveredSteps(const Game& game, int layer, int first, int end, int front)
+{
+    if (first >= end) return;
+    if (front < 0) {
+        copyLayerSteps(game, layer, first, end);
+        return;
+    }
+    const int step = game.ink.backgroundLayers[layer].pixelStep;
+    const int top = layerTop(game.backgroundLayers[layer]);
+    const BackgroundLayer& cover = game.backgroundLayers[front];
+    const LayerInk& coverInk = game.ink.backgroundLayers[front];
+    int from = first;
+    if (coverInk.pixelStep > 0 && coverInk.texture == cover.texture && cover.texture != nullptr &&
+        spansWindowWidth(cover)) {
+        const int coverTop = layerTop(cover);
+        for (const RowRun& run : coverInk.opaqueSteps) {
+            // The steps of this layer that lie wholly under the run.
+            const int hiddenFirst = ceilDiv(coverTop + run.first * coverInk.pixelStep - top, step);
+            const int hiddenEnd = floorDiv(coverTop + run.end * coverInk.pixelStep - top, step);
+            if (hiddenFirst >= hiddenEnd || hiddenEnd <= from) continue;
+            if (hiddenFirst >= end) break;
+            copyUncoveredSteps(game, layer, from, hiddenFirst, front - 1);
+            from = hiddenEnd;
+            if (from >= end) return;
+        }
+    }
+    copyUncoveredSteps(game, layer, from, end, front - 1);
+}
+
 } // namespace
+
+LayerInk measureLayer(const InkMask& mask)
+{
+    LayerInk ink;
+    const int rows = mask.height;
+    // Rows can be cut apart only where the renderers' 16.16 fixed-point step
+    // between window rows and image rows is exact.
+    if (rows <= 0 || (static_cast<std::int64_t>(rows) << 16) % kWindowHeight != 0) return ink;
+    const int common = std::gcd(rows, kWindowHeight);
+    ink.texture = mask.texture;
+    ink.imageWidth = mask.width;
+    ink.partlyTransparent = hasPartialAlpha(mask);
+    ink.rowStep = rows / common;
+    ink.pixelStep = kWindowHeight / common;
+    for (const RowRun& run : inkedRows(mask)) {
+        const RowRun steps{run.first / ink.rowStep, ceilDiv(run.end, ink.rowStep)};
+        if (!ink.inkedSteps.empty() && ink.inkedSteps.back().end >= steps.first) {
+            ink.inkedSteps.back().end = steps.end;
+        } else {
+            ink.inkedSteps.push_back(steps);
+        }
+    }
+    for (const RowRun& run : opaqueRows(mask)) {
+        const RowRun steps{ceilDiv(run.first, ink.rowStep), run.end / ink.rowStep};
+        if (steps.first < steps.end) ink.opaqueSteps.push_back(steps);
+    }
+    return ink;
+}
 
 void placeBackgroundLayers(Game& game)
 {
@@ -51,14 +151,23 @@ void shiftBackground(Game& game)
     if (game.upHeld && ship.y > kShipTopBound) shiftLayers(game, 1.0f);
 }
 
+// Each layer copies only its inked rows within the window, and of those only
+// the ones that no nearer layer hides behind opaque rows; the picture is the
+// same as copying every layer whole, back to front.
 void drawBackground(const Game& game)
 {
     for (int layer = kBackgroundLayerCount - 1; layer >= 0; --layer) {
         const BackgroundLayer& copy = game.backgroundLayers[layer];
-        const int top = static_cast<int>(copy.offsetY);
-        const SDL_Rect first{copy.firstX, top, kWindowWidth, kWindowHeight};
-        const SDL_Rect second{copy.secondX, top, kWindowWidth, kWindowHeight};
-        SDL_RenderCopy(game.renderer, copy.texture, nullptr, &first);
-        SDL_RenderCopy(game.renderer, copy.texture, nullptr, &second);
+        const LayerInk& ink = game.ink.backgroundLayers[layer];
+        if (ink.pixelStep == 0 || ink.texture != copy.texture || ink.partlyTransparent) {
+            copyWholeLayer(game, copy);
+            continue;
+        }
+        const int top = layerTop(copy);
+        const int visibleFirst = floorDiv(-top, ink.pixelStep);
+        const int visibleEnd = ceilDiv(kWindowHeight - top, ink.pixelStep);
+        for (const RowRun& run : ink.inkedSteps) {
+            copyUncoveredSteps(game, layer, std::max(run.first, visibleFirst), std::min(run.end, visibleEnd), layer - 1);
+        }
     }
 }

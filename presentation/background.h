@@ -1,6 +1,10 @@
 #pragma once
 
+#include "presentation/ink.h"
+
 #include <SDL.h>
+
+#include <vector>
 
 struct Game;
 
@@ -12,6 +16,26 @@ struct BackgroundLayer {
     int secondX = 0;
     float offsetY = 0.0f;
 };
+
+// Where a layer's image holds ink, in steps of whole rows: the image is
+// stretched to the window's height, `rowStep` image rows onto `pixelStep`
+// window rows. A step of 0 means the rows cannot be told apart exactly, and the
+// layer is copied whole.
+struct LayerInk {
+    SDL_Texture* texture = nullptr;
+    int imageWidth = 0;
+    int rowStep = 0;
+    int pixelStep = 0;
+    std::vector<RowRun> inkedSteps;
+    // Steps opaque from edge to edge: whatever lies behind them never shows.
+    std::vector<RowRun> opaqueSteps;
+    // Layers always hang out of the window, and SDL's software renderer rounds
+    // partly transparent pixels of such copies its own way: a layer that has
+    // any is copied whole, and only hides what lies behind its opaque rows.
+    bool partlyTransparent = false;
+};
+
+LayerInk measureLayer(const InkMask& mask);
 
 // Puts the layers at their start: copies side by side, each at its height.
 void placeBackgroundLayers(Game& game);

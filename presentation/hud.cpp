@@ -31,7 +31,7 @@ void drawPowerTicks(const Game& game)
 {
     SDL_Rect tick{kTickLeft, kTickTop, kTickWidth, kTickHeight};
     for (int i = 0; i < game.player->power; ++i) {
-        SDL_RenderCopy(game.renderer, game.powerTickTexture, nullptr, &tick);
+        copyImage(game.renderer, game.powerTickTexture, game.ink.powerTick, tick);
         tick.x += kTickSpacing;
     }
 }
@@ -59,7 +59,9 @@ void drawRestartPrompt(const Game& game)
 void drawHud(const Game& game)
 {
     drawPowerTicks(game);
-    SDL_RenderCopy(game.renderer, game.hudTexture, nullptr, nullptr);
+    // The frame picture is stretched over the whole window but inked on a few
+    // strips only: just those are copied.
+    copyImage(game.renderer, game.hudTexture, game.ink.hud, SDL_Rect{0, 0, kWindowWidth, kWindowHeight});
     drawScore(game);
     if (game.player->power < 1) drawRestartPrompt(game);
 }

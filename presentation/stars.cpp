@@ -46,7 +46,7 @@ void updateStars(Game& game, float frameMs)
 void drawStars(const Game& game)
 {
     const SDL_Rect planet{game.planetX, kPlanetY, kPlanetSize, kPlanetSize};
-    SDL_RenderCopy(game.renderer, game.planetTexture, nullptr, &planet);
+    copyImage(game.renderer, game.planetTexture, game.ink.planet, planet);
 
     for (const auto& star : game.starField) {
         // Every star is one pixel of the sheet stretched to its size.

@@ -1,0 +1,272 @@
+#include "presentation/ink.h"
+
+#include "game/world.h"
+
+#include <cstdint>
+#include <numeric>
+
+namespace {
+
+// Bands and gaps of the boxes that gather the ink of a mostly empty image: a
+// gap narrower than this is cheaper to copy along than to cut out.
+constexpr int kBandRows = 4;
+constexpr int kGapColumns = 8;
+
+std::uint8_t alphaAt(const InkMask& mask, int x, int y)
+{
+    return mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)];
+}
+
+bool rowHasInk(const InkMask& mask, int y, int left, int right)
+{
+    for (int x = left; x < right; ++x) {
+        if (alphaAt(mask, x, y) != 0) return true;
+    }
+    return false;
+}
+
+bool columnHasInk(const InkMask& mask, int x, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y) {
+        if (alphaAt(mask, x, y) != 0) return true;
+    }
+    return false;
+}
+
+bool rowIsOpaque(const InkMask& mask, int y)
+{
+    for (int x = 0; x < mask.width; ++x) {
+        if (alphaAt(mask, x, y) != SDL_ALPHA_OPAQUE) return false;
+    }
+    return mask.width > 0;
+}
+
+template <class RowTest>
+std::vector<RowRun> rowRuns(const InkMask& mask, RowTest test)
+{
+    std::vector<RowRun> runs;
+    for (int y = 0; y < mask.height; ++y) {
+        if (!test(y)) continue;
+        if (!runs.empty() && runs.back().end == y) {
+            runs.back().end = y + 1;
+        } else {
+            runs.push_back(RowRun{y, y + 1});
+        }
+    }
+    return runs;
+}
+
+// One axis of a copy, in texture and in target pixels.
+struct Span {
+    int sourceStart;
+    int sourceLength;
+    int destStart;
+    int destLength;
+};
+
+// The part [boxStart, boxEnd) of the source span, widened to whole steps of
+// the scale. Nearest sampling maps a step of `sourceStep` texels onto exactly
+// `destStep` pixels only when the renderers' 16.16 fixed-point increment is
+// exact; otherwise the whole span is kept, which is always right.
+Span alignSpan(const Span& whole, int boxStart, int boxEnd)
+{
+    const std::int64_t scaled = static_cast<std::int64_t>(whole.sourceLength) << 16;
+    if (whole.sourceLength <= 0 || whole.destLength <= 0 || scaled % whole.destLength != 0) return whole;
+    const int common = std::gcd(whole.sourceLength, whole.destLength);
+    const int sourceStep = whole.sourceLength / common;
+    const int destStep = whole.destLength / common;
+    const int first = (boxStart - whole.sourceStart) / sourceStep * sourceStep;
+    int last = (boxEnd - whole.sourceStart + sourceStep - 1) / sourceStep * sourceStep;
+    if (last > whole.sourceLength) last = whole.sourceLength;
+    return Span{whole.sourceStart + first, last - first, whole.destStart + first / sourceStep * destStep,
+                (last - first) / sourceStep * destStep};
+}
+
+bool hangsOutOfWindow(const SDL_Rect& rect)
+{
+    return rect.x < 0 || rect.y < 0 || rect.x + rect.w > kWindowWidth || rect.y + rect.h > kWindowHeight;
+}
+
+} // namespace
+
+bool hasPartialAlpha(const InkMask& mask)
+{
+    for (const std::uint8_t alpha : mask.alpha) {
+        if (alpha != 0 && alpha != SDL_ALPHA_OPAQUE) return true;
+    }
+    return false;
+}
+
+InkMask readInk(SDL_Surface* surface)
+{
+    InkMask mask;
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA8888, 0);
+    if (pixels == nullptr) return mask;
+    mask.width = pixels->w;
+    mask.height = pixels->h;
+    mask.alpha.resize(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height));
+    SDL_LockSurface(pixels);
+    for (int y = 0; y < mask.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < mask.width; ++x) {
+            mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(row[x] & 0xffu);
+        }
+    }
+    SDL_UnlockSurface(pixels);
+    SDL_FreeSurface(pixels);
+    return mask;
+}
+
+SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area)
+{
+    const SDL_Rect image{0, 0, mask.width, mask.height};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&image, &area, &inside)) return SDL_Rect{area.x, area.y, 0, 0};
+    const int right = inside.x + inside.w;
+    const int bottom = inside.y + inside.h;
+    int top = inside.y;
+    while (top < bottom && !rowHasInk(mask, top, inside.x, right)) ++top;
+    if (top == bottom) return SDL_Rect{area.x, area.y, 0, 0};
+    int last = bottom - 1;
+    while (!rowHasInk(mask, last, inside.x, right)) --last;
+    int left = inside.x;
+    while (!columnHasInk(mask, left, top, last + 1)) ++left;
+    int lastColumn = right - 1;
+    while (!columnHasInk(mask, lastColumn, top, last + 1)) --lastColumn;
+    return SDL_Rect{left, top, lastColumn - left + 1, last - top + 1};
+}
+
+SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
+{
+    SheetInk ink;
+    if (mask.alpha.empty()) return ink;
+    ink.texture = mask.texture;
+    ink.layout = layout;
+    ink.boxes.reserve(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
+    for (int row = 0; row < layout.rows; ++row) {
+        for (int column = 0; column < layout.columns; ++column) {
+            const SDL_Rect cell{column * layout.strideX, row * layout.strideY, layout.cellWidth, layout.cellHeight};
+            ink.boxes.push_back(inkBox(mask, cell));
+        }
+    }
+    return ink;
+}
+
+SheetInk measureImage(const InkMask& mask)
+{
+    return measureSheet(mask, SheetLayout{mask.width, mask.height, mask.width, mask.height, 1, 1});
+}
+
+SheetInk measureScatteredImage(const InkMask& mask)
+{
+    SheetInk ink;
+    if (mask.alpha.empty()) return ink;
+    ink.texture = mask.texture;
+    ink.layout = SheetLayout{mask.width, mask.height, mask.width, mask.height, 1, 1};
+    ink.boxes = inkRectangles(mask);
+    return ink;
+}
+
+const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row)
+{
+    const SheetLayout& layout = ink.layout;
+    if (texture == nullptr || ink.texture != texture || column < 0 || row < 0 || column >= layout.columns || row >= layout.rows) return nullptr;
+    return &ink.boxes[static_cast<std::size_t>(row * layout.columns + column)];
+}
+
+void copyInk(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box,
+             const SDL_Rect& destination)
+{
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&source, &box, &part)) return;
+    const Span across = alignSpan(Span{source.x, source.w, destination.x, destination.w}, part.x, part.x + part.w);
+    const Span down = alignSpan(Span{source.y, source.h, destination.y, destination.h}, part.y, part.y + part.h);
+    const SDL_Rect partSource{across.sourceStart, down.sourceStart, across.sourceLength, down.sourceLength};
+    const SDL_Rect partDestination{across.destStart, down.destStart, across.destLength, down.destLength};
+    // SDL's software renderer blends a scaled copy that hangs out of the window
+    // through another path, which rounds partly transparent pixels its own
+    // way: a part that would fit inside is then copied whole, like the rest.
+    if (hangsOutOfWindow(destination) && !hangsOutOfWindow(partDestination)) {
+        SDL_RenderCopy(renderer, texture, &source, &destination);
+        return;
+    }
+    SDL_RenderCopy(renderer, texture, &partSource, &partDestination);
+}
+
+void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
+              const SDL_Rect& source, const SDL_Rect& destination)
+{
+    const SDL_Rect* box = cellInk(ink, texture, column, row);
+    if (box == nullptr) {
+        SDL_RenderCopy(renderer, texture, &source, &destination);
+    } else {
+        copyInk(renderer, texture, source, *box, destination);
+    }
+}
+
+void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination)
+{
+    if (texture == nullptr || ink.texture != texture) {
+        SDL_RenderCopy(renderer, texture, nullptr, &destination);
+        return;
+    }
+    const SDL_Rect whole{0, 0, ink.layout.cellWidth, ink.layout.cellHeight};
+    // Boxes widened to steps of more than one texel could overlap and blend
+    // twice where they meet, and boxes of a copy hanging out of the window may
+    // each fall back to the whole image: then their union is copied once.
+    const bool wholeTexels = whole.w > 0 && whole.h > 0 && destination.w % whole.w == 0 && destination.h % whole.h == 0;
+    if (ink.boxes.size() > 1 && (!wholeTexels || hangsOutOfWindow(destination))) {
+        SDL_Rect all = ink.boxes.front();
+        for (const SDL_Rect& box : ink.boxes) SDL_UnionRect(&all, &box, &all);
+        copyInk(renderer, texture, whole, all, destination);
+        return;
+    }
+    for (const SDL_Rect& box : ink.boxes) copyInk(renderer, texture, whole, box, destination);
+}
+
+std::vector<RowRun> inkedRows(const InkMask& mask)
+{
+    return rowRuns(mask, [&](int y) { return rowHasInk(mask, y, 0, mask.width); });
+}
+
+std::vector<RowRun> opaqueRows(const InkMask& mask)
+{
+    return rowRuns(mask, [&](int y) { return rowIsOpaque(mask, y); });
+}
+
+std::vector<SDL_Rect> inkRectangles(const InkMask& mask)
+{
+    std::vector<SDL_Rect> boxes;
+    for (int top = 0; top < mask.height; top += kBandRows) {
+        const int bottom = top + kBandRows < mask.height ? top + kBandRows : mask.height;
+        int x = 0;
+        while (x < mask.width) {
+            if (!columnHasInk(mask, x, top, bottom)) {
+                ++x;
+                continue;
+            }
+            // A run of inked columns, bridging gaps narrower than kGapColumns.
+            const int left = x;
+            int right = x + 1;
+            for (int probe = right; probe < mask.width && probe < right + kGapColumns; ++probe) {
+                if (columnHasInk(mask, probe, top, bottom)) right = probe + 1;
+            }
+            x = right;
+            const SDL_Rect run = inkBox(mask, SDL_Rect{left, top, right - left, bottom - top});
+            SDL_Rect* above = nullptr;
+            for (SDL_Rect& box : boxes) {
+                // Only a box that reached into the band just above may grow: the
+                // rows it takes on then hold no other box, and no pixel is
+                // ever blended twice.
+                if (box.x == run.x && box.w == run.w && box.y + box.h > top - kBandRows) above = &box;
+            }
+            if (above != nullptr) {
+                above->h = run.y + run.h - above->y;
+            } else {
+                boxes.push_back(run);
+            }
+        }
+    }
+    return boxes;
+}

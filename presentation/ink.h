@@ -1,0 +1,86 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+// Where an image holds ink, measured once when it is loaded. A copy that
+// leaves out fully transparent pixels draws exactly the same picture, and on a
+// renderer without a GPU every textured pixel costs the same whether it shows
+// or not, so the drawing copies only the inked parts.
+
+// The alpha of every pixel of a loaded image, row by row, and the texture
+// made from it.
+struct InkMask {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+};
+
+// Reads the alpha of a freshly loaded surface, whatever its pixel format.
+InkMask readInk(SDL_Surface* surface);
+// Whether any pixel is neither fully transparent nor fully opaque.
+bool hasPartialAlpha(const InkMask& mask);
+
+// The cells of a sprite sheet as the drawing reads them: cell (column, row)
+// has its top-left corner at (column * strideX, row * strideY).
+struct SheetLayout {
+    int cellWidth;
+    int cellHeight;
+    int strideX;
+    int strideY;
+    int columns;
+    int rows;
+};
+
+// The smallest box holding every inked pixel of each cell, in the sheet's own
+// coordinates; an empty box (width 0) for a cell with no ink at all. The
+// boxes hold for `texture` only: a copy from any other texture is made whole.
+struct SheetInk {
+    SDL_Texture* texture = nullptr;
+    SheetLayout layout{0, 0, 0, 0, 0, 0};
+    std::vector<SDL_Rect> boxes;
+};
+
+SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout);
+// A whole image as a sheet of one cell.
+SheetInk measureImage(const InkMask& mask);
+// A whole image whose ink lies scattered: its one cell holds the boxes of
+// inkRectangles instead of a single one.
+SheetInk measureScatteredImage(const InkMask& mask);
+SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area);
+
+// The ink box of a cell of `texture`, or null where it is not known (the
+// caller then copies the cell as it is, which draws the same).
+const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row);
+
+// Copies the inked part `box` of `source` (both in texture coordinates) to the
+// part of `destination` where the whole copy would put it. The part is widened
+// to whole steps of the scale, so that every pixel samples the same texel as in
+// the whole copy; on an axis whose scale no exact step fits, the whole extent
+// is copied. An empty box copies nothing.
+void copyInk(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box,
+             const SDL_Rect& destination);
+// The same for a cell of a sheet: the whole source when the cell is unknown.
+void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
+              const SDL_Rect& source, const SDL_Rect& destination);
+// A whole image, measured by measureImage or measureScatteredImage, copied to
+// `destination`: the whole image when its ink is unknown.
+void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination);
+
+// A run of rows [first, end).
+struct RowRun {
+    int first;
+    int end;
+};
+
+// The runs of rows that hold any ink, and those that are opaque from edge to edge.
+std::vector<RowRun> inkedRows(const InkMask& mask);
+std::vector<RowRun> opaqueRows(const InkMask& mask);
+
+// A few boxes that together hold every inked pixel of a mostly empty image:
+// the ink of each band of rows gathered into runs of columns, and runs of the
+// same columns in following bands joined into one box.
+std::vector<SDL_Rect> inkRectangles(const InkMask& mask);
