@@ -1,0 +1,314 @@
+#include "tests/draw_reference.h"
+#include "tests/test_support.h"
+
+#include "app/frame_step.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+// The game draws only the inked parts of its images and composes the frozen
+// start screen once; whole frames of the real assets, drawn in software both
+// that way and the straightforward way, must not differ by a single pixel.
+
+namespace {
+
+struct Capture {
+    int width = 0;
+    std::vector<Uint32> pixels;
+};
+
+Capture capture(SDL_Surface* surface)
+{
+    Capture shot;
+    shot.width = surface->w;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        shot.pixels.insert(shot.pixels.end(), row, row + surface->w);
+    }
+    return shot;
+}
+
+// The window shows colour only. SDL's software blitters round the alpha they
+// leave behind differently on their clipped and unclipped paths, so frames
+// blended from partly transparent pixels are compared by colour.
+constexpr Uint32 kColour = 0xffffff00u;
+constexpr Uint32 kColourAndAlpha = 0xffffffffu;
+
+// The number of differing pixels, and where the first one is.
+void expectSamePixels(const Capture& drawn, const Capture& reference, Uint32 channels = kColourAndAlpha)
+{
+    ASSERT_EQ(drawn.pixels.size(), reference.pixels.size());
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+        if (((drawn.pixels[i] ^ reference.pixels[i]) & channels) == 0) continue;
+        if (differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << "first at x " << first % static_cast<std::size_t>(drawn.width) << ", y "
+                             << first / static_cast<std::size_t>(drawn.width) << ": " << std::hex
+                             << drawn.pixels[first] << " instead of " << reference.pixels[first];
+}
+
+struct RealAssetsGame {
+    TestClock clock;
+    std::unique_ptr<Game> game;
+    explicit RealAssetsGame(SDL_Renderer* renderer)
+    {
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(ZEPHRANE_SOURCE_DIR);
+        game = makeQuietGame(renderer);
+        std::filesystem::current_path(previous);
+    }
+};
+
+void expectSameFrame(const Game& game, SDL_Surface* surface)
+{
+    drawScene(game);
+    const Capture drawn = capture(surface);
+    drawReferenceScene(game);
+    expectSamePixels(drawn, capture(surface));
+}
+
+// A software renderer over a 1280x720 surface of SDL's usual window format,
+// the format the game composes its start screen in when it has no window.
+struct WindowCanvas {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    WindowCanvas() = default;
+    WindowCanvas(const WindowCanvas&) = delete;
+    WindowCanvas& operator=(const WindowCanvas&) = delete;
+    ~WindowCanvas()
+    {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// Where the layers stand: scroll ticks from the start, each layer's vertical
+// offset, and where the planet is.
+struct SceneryState {
+    int scrollTicks;
+    float offsetY[kBackgroundLayerCount];
+    int planetX;
+};
+
+const SceneryState kSceneryStates[] = {
+    {0, {90.0f, 20.0f, 0.0f, -20.0f}, 5120},
+    // Layer 1 in the middle of its wrap: its copies at -10 and 1270.
+    {43, {90.0f, 20.0f, 0.0f, -20.0f}, 1200},
+    // Truncation toward zero on either side of 0, half-covered planet.
+    {17, {89.99f, 20.5f, -0.5f, -20.7f}, -100},
+    // Odd offsets, so a nearer layer's opaque rows cut a farther one mid-row.
+    {97, {131.3f, -7.2f, 45.9f, 3.1f}, 600},
+    // Far shifts: layers reaching above the window and crossing each other.
+    {64, {-60.0f, 171.0f, -95.0f, 233.0f}, 40},
+    {200, {301.0f, 280.0f, 250.0f, 263.0f}, 333},
+};
+
+void placeScenery(Game& game, const SceneryState& state)
+{
+    placeBackgroundLayers(game);
+    for (int tick = 0; tick < state.scrollTicks; ++tick) scrollBackground(game);
+    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) game.backgroundLayers[layer].offsetY = state.offsetY[layer];
+    game.planetX = state.planetX;
+}
+
+struct StagedScene {
+    const char* name;
+    void (*stage)(Game&);
+};
+
+const StagedScene kScenes[] = {
+    {"start screen", stageStartScreen},
+    {"light play", stageLightPlay},
+    {"heavy play", stageHeavyPlay},
+    {"dead ship", stageDeadShip},
+};
+
+TEST(DrawIdentity, EveryPhaseAndSceneryStateDrawsTheSamePixels)
+{
+    for (const StagedScene& scene : kScenes) {
+        WindowCanvas canvas;
+        RealAssetsGame real(canvas.renderer);
+        Game& game = *real.game;
+        scene.stage(game);
+        const float elapsedMs = game.elapsedMs;
+        for (const SceneryState& state : kSceneryStates) {
+            SCOPED_TRACE(testing::Message() << scene.name << ", " << state.scrollTicks << " scroll ticks");
+            // The scenery changes only in play; a start screen begins afresh
+            // after it, as after a restart.
+            game.elapsedMs = kStartScreenMs;
+            drawScene(game);
+            placeScenery(game, state);
+            game.elapsedMs = elapsedMs;
+            expectSameFrame(game, canvas.surface);
+            // A second start-screen frame shows the composed picture.
+            if (inStartScreen(game)) expectSameFrame(game, canvas.surface);
+        }
+    }
+}
+
+// The window may be bigger than the picture the game draws: SDL then scales
+// the 1280x720 picture, keeping that size for each target of its own.
+TEST(DrawIdentity, TheStartScreenPictureKeepsToALogicalSize)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2 * kWindowWidth, 2 * kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
+    {
+        RealAssetsGame real(renderer);
+        Game& game = *real.game;
+        stageStartScreen(game);
+        placeScenery(game, kSceneryStates[3]);
+        expectSameFrame(game, surface);
+        expectSameFrame(game, surface);
+        int width = 0;
+        int height = 0;
+        SDL_RenderGetLogicalSize(renderer, &width, &height);
+        EXPECT_EQ(width, kWindowWidth);
+        EXPECT_EQ(height, kWindowHeight);
+        game.elapsedMs = kStartScreenMs;
+        expectSameFrame(game, surface);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// The picture is composed when the start screen begins, and again when the
+// renderer says it lost what its targets held.
+TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
+{
+    WindowCanvas canvas;
+    RealAssetsGame real(canvas.renderer);
+    Game& game = *real.game;
+    stageStartScreen(game);
+    expectSameFrame(game, canvas.surface);
+
+    // Play, then back to the start screen with a changed scene, as restart does.
+    game.elapsedMs = kStartScreenMs;
+    expectSameFrame(game, canvas.surface);
+    game.enemies.erase(game.enemies.begin());
+    game.player->power = 10;
+    game.elapsedMs = 0.0f;
+    expectSameFrame(game, canvas.surface);
+
+    game.score = 777770;
+    SDL_Event lost{};
+    lost.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&lost);
+    drainEvents();
+    expectSameFrame(game, canvas.surface);
+}
+
+// Images of other sizes than the shipped ones: partly transparent ink in
+// scattered strips, a hollow frame, opaque rows in several runs. Whatever the
+// scale, the inked parts must draw what the whole image draws.
+SDL_Surface* makePatternImage(int width, int height, bool translucent = true)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_FillRect(surface, nullptr, 0);
+    auto fill = [&](int x, int y, int w, int h, Uint32 rgba) {
+        const SDL_Rect box{x * width / 64, y * height / 36, w * width / 64 + 1, h * height / 36 + 1};
+        SDL_FillRect(surface, &box, translucent ? rgba : rgba | 0xffu);
+    };
+    fill(1, 1, 62, 1, 0xd0a040ffu);   // frame top
+    fill(1, 1, 1, 20, 0x40a0d0c0u);   // frame left, partly transparent
+    fill(62, 1, 1, 20, 0x40a0d080u);  // frame right
+    fill(5, 6, 3, 2, 0xff00ff30u);
+    fill(30, 8, 20, 1, 0x00ff00ffu);
+    fill(0, 24, 64, 3, 0x203040ffu);  // opaque rows
+    fill(0, 28, 64, 2, 0x506070ffu);  // opaque rows again
+    fill(10, 31, 40, 4, 0x908070a0u);
+    for (int x = 0; x < width; x += 3) {
+        const SDL_Rect dot{x, height - 1, 1, 1};
+        SDL_FillRect(surface, &dot, translucent ? 0xffffff7fu : 0xffffffffu);
+    }
+    return surface;
+}
+
+struct ScaleCase {
+    int imageWidth;
+    int imageHeight;
+    SDL_Rect destination;
+};
+
+const ScaleCase kScaleCases[] = {
+    {640, 360, {0, 0, 1280, 720}},     // twice the size
+    {1280, 720, {0, 0, 1280, 720}},    // as it is
+    {960, 540, {0, 0, 1280, 720}},     // three texels onto four pixels
+    {2560, 1440, {0, 0, 1280, 720}},   // half the size
+    {97, 61, {0, 0, 1280, 720}},       // no exact step at all
+    {640, 360, {-333, 91, 1280, 720}}, // hanging out of the window
+};
+
+TEST(DrawIdentity, InkedPartsDrawTheWholeImageAtAnyScale)
+{
+    for (const ScaleCase& scale : kScaleCases) {
+        SCOPED_TRACE(testing::Message() << scale.imageWidth << "x" << scale.imageHeight << " at " << scale.destination.x
+                                        << "," << scale.destination.y);
+        SoftwareCanvas canvas;
+        SDL_Surface* image = makePatternImage(scale.imageWidth, scale.imageHeight);
+        InkMask mask = readInk(image);
+        mask.texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
+        SDL_FreeSurface(image);
+
+        const SheetInk scattered = measureScatteredImage(mask);
+        const SheetInk whole = measureImage(mask);
+        const SheetLayout quarters{scale.imageWidth / 2, scale.imageHeight / 2, scale.imageWidth / 2,
+                                   scale.imageHeight / 2, 2, 2};
+        const SheetInk sheet = measureSheet(mask, quarters);
+        auto draw = [&](const std::function<void()>& body) {
+            SDL_SetRenderDrawColor(canvas.renderer, 10, 20, 30, 255);
+            SDL_RenderClear(canvas.renderer);
+            body();
+            SDL_RenderFlush(canvas.renderer);
+            return capture(canvas.surface);
+        };
+        const Capture reference = draw([&] { SDL_RenderCopy(canvas.renderer, mask.texture, nullptr, &scale.destination); });
+        expectSamePixels(draw([&] { copyImage(canvas.renderer, mask.texture, scattered, scale.destination); }), reference,
+                         kColour);
+        expectSamePixels(draw([&] { copyImage(canvas.renderer, mask.texture, whole, scale.destination); }), reference,
+                         kColour);
+
+        // One quarter cell, drawn to the matching quarter of the destination.
+        const SDL_Rect cell{quarters.strideX, quarters.strideY, quarters.cellWidth, quarters.cellHeight};
+        const SDL_Rect quarter{scale.destination.x + scale.destination.w / 2, scale.destination.y + scale.destination.h / 2,
+                               scale.destination.w / 2, scale.destination.h / 2};
+        expectSamePixels(draw([&] { copyCell(canvas.renderer, mask.texture, sheet, 1, 1, cell, quarter); }),
+                         draw([&] { SDL_RenderCopy(canvas.renderer, mask.texture, &cell, &quarter); }), kColour);
+        SDL_DestroyTexture(mask.texture);
+    }
+}
+
+// Background layers of the pattern, each shifted its own way: the rows the
+// nearer layers cover are cut out of the farther ones without a trace. The
+// farthest layer is partly transparent, the others are not.
+TEST(DrawIdentity, PatternLayersDrawTheSameAtEveryShift)
+{
+    WindowCanvas canvas;
+    RealAssetsGame real(canvas.renderer);
+    Game& game = *real.game;
+    stageLightPlay(game);
+    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
+        SDL_Surface* image = makePatternImage(640 - 64 * layer, 360, layer == kBackgroundLayerCount - 1);
+        InkMask mask = readInk(image);
+        mask.texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
+        SDL_FreeSurface(image);
+        game.backgroundLayers[layer].texture = mask.texture;
+        game.ink.backgroundLayers[layer] = measureLayer(mask);
+    }
+    for (int shift = -41; shift < 60; shift += 7) {
+        SCOPED_TRACE(shift);
+        for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
+            game.backgroundLayers[layer].offsetY = static_cast<float>(shift * (layer + 1)) * 1.5f;
+        }
+        expectSameFrame(game, canvas.surface);
+        scrollBackground(game);
+    }
+}
+
+} // namespace
