@@ -45,7 +45,7 @@ const kTranscript = [
 ];
 
 const kContentTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
 };
 
 // A static file server for the site, on a free port of 127.0.0.1 only.

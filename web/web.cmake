@@ -10,7 +10,7 @@ foreach(folder IN LISTS zephrane_data_folders)
   # Packed at the root of the browser's file system, where the game's relative
   # paths find them.
   list(APPEND zephrane_preloads "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/${folder}@/${folder}")
-  file(GLOB folder_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*")
+  file(GLOB_RECURSE folder_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*")
   list(APPEND zephrane_data_files ${folder_files})
 endforeach()
 
@@ -28,7 +28,13 @@ target_link_options(zephrane PRIVATE
 set_target_properties(zephrane PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ZEPHRANE_WEB_SITE_DIR}"
   LINK_DEPENDS "${zephrane_data_files};${CMAKE_CURRENT_LIST_DIR}/library-funcs.json")
+# The page, with the game's icon as its own.
 add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_LIST_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/index.html"
   DEPENDS "${CMAKE_CURRENT_LIST_DIR}/index.html")
-add_custom_target(zephrane_web_page ALL DEPENDS "${ZEPHRANE_WEB_SITE_DIR}/index.html")
+add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_32.png"
+          "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
+  DEPENDS "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_32.png")
+add_custom_target(zephrane_web_page ALL
+  DEPENDS "${ZEPHRANE_WEB_SITE_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/favicon.png")
