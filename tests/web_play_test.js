@@ -202,4 +202,17 @@ test('the browser build plays in headless Chromium', async (t) => {
       'animation frames per second');
     await page.screenshot({ path: path.join(options.shots, 'ended.png') });
   });
+
+  await t.test('the picture fills the window with its aspect kept', async () => {
+    const controlsHeight = (await page.locator('#controls').boundingBox()).height;
+    for (const viewport of [{ width: 1280, height: 760 }, { width: 700, height: 900 }, { width: 1600, height: 500 }]) {
+      await page.setViewportSize(viewport);
+      const box = await page.locator('#canvas').boundingBox();
+      const room = { width: viewport.width, height: viewport.height - controlsHeight };
+      const message = `canvas ${box.width}x${box.height} in a ${viewport.width}x${viewport.height} window`;
+      assert.ok(Math.abs(box.width * 9 / 16 - box.height) <= 1, message);
+      assert.ok(box.width <= room.width + 1 && box.height <= room.height + 1, message);
+      assert.ok(room.width - box.width <= 1 || room.height - box.height <= 1, message);
+    }
+  });
 });
