@@ -142,7 +142,8 @@ class Program:
         with stream:
             for raw in stream:
                 with self.lock:
-                    lines.append(raw.decode(errors="replace").rstrip("\n"))
+                    # A Windows program under Wine ends its lines with CR LF.
+                    lines.append(raw.decode(errors="replace").rstrip("\r\n"))
                     self.lock.notify_all()
                 if limit is not None and len(lines) >= limit:
                     break

@@ -1,0 +1,138 @@
+"""The Windows zip, unpacked into a temporary folder and played under Wine.
+
+Checks what the zip holds and that the .exe is a GUI program needing no DLL
+beyond Windows' own, then plays it: a fresh Wine prefix, an X server of its
+own, the game started in its unpacked folder. Standard output must carry the
+whole loading transcript and standard error no load failure; after the start
+screen the gauge in a screenshot shows 10 ticks, a Space press takes it to 9,
+and Escape ends the game with status 0.
+
+The first start in a fresh prefix sets Wine up, slowly: every wait polls for
+what it expects, with limits generous enough for that on a busy machine.
+"""
+
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+ZIP = pathlib.Path(os.environ["ZEPHRANE_WINDOWS_ZIP"])
+SOURCE = pathlib.Path(os.environ["ZEPHRANE_SOURCE"])
+READ_GAUGE = os.environ["ZEPHRANE_READ_GAUGE"]
+
+WINDOW_TITLE = "Zephrane"
+STARTING_POWER = 10
+PREFIX_SETUP_LIMIT_S = 600
+START_LIMIT_S = 300
+PLAY_LIMIT_S = 120
+
+IMAGE_PATHS = [
+    "Assets/ship.png", "Assets/player_projectile.png", "Assets/ship_trail.png", "Assets/enemy_ships.png",
+    "Assets/enemy_ship_trail.png", "Assets/enemy_projectile.png", "Assets/hud.png", "Assets/power_tick.png",
+    "Assets/background_test.png", "Assets/star.png", "Assets/background_01_small.png",
+    "Assets/background_02_small.png", "Assets/background_03_small.png", "Assets/background_05_small.png",
+    "Assets/planet.png", "Assets/explosion.png", "Assets/ammo_pack.png", "Assets/boss.png",
+    "Assets/start_screen.png", "Assets/enemy_power_tick.png",
+]
+FULL_TRANSCRIPT = (["window initialized", "renderer initialized", "loading main theme:",
+                    "Succesfully loaded music!"]
+                   + [line for path in IMAGE_PATHS for line in (f"Loading: {path}...", "Loaded!")])
+
+# What a self-contained .exe may import: Windows' own libraries.
+WINDOWS_DLLS = {
+    "advapi32.dll", "cfgmgr32.dll", "gdi32.dll", "hid.dll", "imm32.dll", "kernel32.dll", "msvcrt.dll",
+    "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll", "version.dll", "winmm.dll",
+}
+
+
+def pe_headers(exe):
+    return subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(exe)], check=True, capture_output=True,
+                          text=True).stdout
+
+
+class WindowsPackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not ZIP.is_file():
+            raise AssertionError(f"no Windows build at {ZIP}: build it with scripts/windows")
+        cls.work = pathlib.Path(tempfile.mkdtemp(prefix="zephrane-wine-"))
+        cls.unpacked = cls.work / "unpacked"
+        with zipfile.ZipFile(ZIP) as archive:
+            archive.extractall(cls.unpacked)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def test_zip_holds_the_exe_the_readme_and_every_data_file(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            names = {name for name in archive.namelist() if not name.endswith("/")}
+        expected = {"zephrane.exe", "README.txt"}
+        for folder in ("Assets", "Sound", "Fonts"):
+            for path in (SOURCE / folder).rglob("*"):
+                if path.is_file():
+                    relative = path.relative_to(SOURCE)
+                    expected.add(relative.as_posix())
+                    self.assertEqual((self.unpacked / relative).read_bytes(), path.read_bytes(), relative)
+        self.assertEqual(names, expected)
+        self.assertIn("Space", (self.unpacked / "README.txt").read_text())
+
+    def test_exe_is_a_gui_program_that_needs_only_windows_own_dlls(self):
+        headers = pe_headers(self.unpacked / "zephrane.exe")
+        # No console window opens when a player starts it.
+        subsystem = re.search(r"^Subsystem\s+\S+\s+\((.*)\)$", headers, re.MULTILINE)
+        self.assertEqual(subsystem and subsystem.group(1), "Windows GUI")
+        dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
+        self.assertIn("kernel32.dll", dlls)
+        self.assertLessEqual(dlls, WINDOWS_DLLS, f"DLLs not part of Windows: {sorted(dlls - WINDOWS_DLLS)}")
+
+    def test_plays_under_wine(self):
+        xvfb = harness.Xvfb()
+        xvfb.start()
+        self.addCleanup(xvfb.stop)
+        env = harness.game_environment(
+            xvfb, WINEPREFIX=str(self.work / "prefix"), WINEDEBUG="-all",
+            # No Mono or Gecko installer prompts in the fresh prefix.
+            WINEDLLOVERRIDES="mscoree,mshtml=",
+            # Wine has no sound device here: SDL mixes into a file instead, so
+            # the music loads and plays as it would for a player.
+            SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(self.work / "audio.raw"))
+        subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=PREFIX_SETUP_LIMIT_S,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Wine's own server and services outlive the game; this ends them.
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
+
+        game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=self.unpacked, env=env)
+        self.addCleanup(game.kill)
+        game.wait_for_line(FULL_TRANSCRIPT[-1], limit_s=START_LIMIT_S)
+        self.assertEqual(game.lines()[:len(FULL_TRANSCRIPT)], FULL_TRANSCRIPT, "\n".join(game.lines("stderr")))
+        self.assertEqual([line for line in game.lines("stderr") if line.startswith("Could not load")], [])
+
+        window = harness.find_window(xvfb, WINDOW_TITLE, limit_s=START_LIMIT_S)
+        # The window fills the screen, so a screenshot is the game's picture.
+        self.assertEqual(harness.window_geometry(xvfb, window), (0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT))
+        screen = harness.Screen(xvfb, READ_GAUGE, str(self.unpacked / "Assets/power_tick.png"))
+        self.addCleanup(shutil.rmtree, screen.folder, True)
+        screen.wait_for_gauge(lambda ticks: ticks == STARTING_POWER, PLAY_LIMIT_S,
+                              f"the gauge at {STARTING_POWER} after the start screen")
+
+        harness.focus(xvfb, window)
+        harness.press_key(xvfb, "space")
+        screen.wait_for_gauge(lambda ticks: ticks == STARTING_POWER - 1, PLAY_LIMIT_S,
+                              f"the gauge at {STARTING_POWER - 1} after a shot")
+
+        harness.press_key(xvfb, "Escape")
+        self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), 0)
+        self.assertGreater(os.path.getsize(self.work / "audio.raw"), 0, "nothing reached the audio output")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
