@@ -112,7 +112,8 @@ class WindowsPackageTest(unittest.TestCase):
 
         game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=self.unpacked, env=env)
         self.addCleanup(game.kill)
-        game.wait_for_line(FULL_TRANSCRIPT[-1], limit_s=START_LIMIT_S)
+        harness.wait_until(lambda: len(game.lines()) >= len(FULL_TRANSCRIPT) or game.process.poll() is not None,
+                           START_LIMIT_S, "the loading transcript")
         self.assertEqual(game.lines()[:len(FULL_TRANSCRIPT)], FULL_TRANSCRIPT, "\n".join(game.lines("stderr")))
         self.assertEqual([line for line in game.lines("stderr") if line.startswith("Could not load")], [])
 
