@@ -1,11 +1,12 @@
 """The Windows zip, unpacked into a temporary folder and played under Wine.
 
-Checks what the zip holds and that the .exe is a GUI program needing no DLL
-beyond Windows' own, then plays it: a fresh Wine prefix, an X server of its
-own, the game started in its unpacked folder. Standard output must carry the
-whole loading transcript and standard error no load failure; after the start
-screen the gauge in a screenshot shows 10 ticks, a Space press takes it to 9,
-and Escape ends the game with status 0.
+Checks what the zip holds, that the .exe is a GUI program needing no DLL
+beyond Windows' own and that it carries the game's icon, then plays it: a
+fresh Wine prefix, an X server of its own, the game started from a folder
+that is not its own. Standard output must carry the whole loading transcript
+and standard error no load failure; after the start screen the gauge in a
+screenshot shows 10 ticks, a Space press takes it to 9, and Escape ends the
+game with status 0.
 
 The first start in a fresh prefix sets Wine up, slowly: every wait polls for
 what it expects, with limits generous enough for that on a busy machine.
@@ -15,6 +16,7 @@ import os
 import pathlib
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -53,9 +55,52 @@ WINDOWS_DLLS = {
 }
 
 
+RT_ICON = 3
+RT_GROUP_ICON = 14
+
+
 def pe_headers(exe):
     return subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(exe)], check=True, capture_output=True,
                           text=True).stdout
+
+
+def resources(exe):
+    """The .exe's resources as {type: [data, ...]}, read from its PE headers
+    and its three-level resource tree (type, name, language)."""
+    data = exe.read_bytes()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    section_count = struct.unpack_from("<H", data, pe + 6)[0]
+    optional_size = struct.unpack_from("<H", data, pe + 20)[0]
+    optional = pe + 24
+    # The resource table is the third data directory of a 64-bit optional header.
+    table_rva = struct.unpack_from("<I", data, optional + 112 + 2 * 8)[0]
+    if table_rva == 0:
+        return {}
+    sections = [struct.unpack_from("<IIII", data, optional + optional_size + 40 * i + 8) for i in range(section_count)]
+
+    def offset(rva):
+        for virtual_size, address, raw_size, raw_offset in sections:
+            if address <= rva < address + max(virtual_size, raw_size):
+                return rva - address + raw_offset
+        raise ValueError(f"address {rva:#x} is in no section")
+
+    base = offset(table_rva)
+
+    def entries(directory):
+        named, numbered = struct.unpack_from("<HH", data, base + directory + 12)
+        for i in range(named + numbered):
+            name, target = struct.unpack_from("<II", data, base + directory + 16 + 8 * i)
+            yield name, target
+
+    def leaves(target):
+        if target & 0x80000000:
+            for _, child in entries(target & 0x7FFFFFFF):
+                yield from leaves(child)
+        else:
+            rva, size = struct.unpack_from("<II", data, base + target)
+            yield data[offset(rva):offset(rva) + size]
+
+    return {kind: list(leaves(target)) for kind, target in entries(0)}
 
 
 class WindowsPackageTest(unittest.TestCase):
@@ -94,7 +139,14 @@ class WindowsPackageTest(unittest.TestCase):
         self.assertIn("kernel32.dll", dlls)
         self.assertLessEqual(dlls, WINDOWS_DLLS, f"DLLs not part of Windows: {sorted(dlls - WINDOWS_DLLS)}")
 
-    def test_plays_under_wine(self):
+    def test_exe_carries_the_game_icon_for_explorer(self):
+        found = resources(self.unpacked / "zephrane.exe")
+        pictures = sorted(path.read_bytes() for path in (SOURCE / "Assets/icons").glob("zephrane_*.png"))
+        self.assertTrue(pictures)
+        self.assertEqual(len(found.get(RT_GROUP_ICON, [])), 1)
+        self.assertEqual(sorted(found.get(RT_ICON, [])), pictures)
+
+    def test_plays_under_wine_from_another_folder(self):
         xvfb = harness.Xvfb()
         xvfb.start()
         self.addCleanup(xvfb.stop)
@@ -110,7 +162,11 @@ class WindowsPackageTest(unittest.TestCase):
         # Wine's own server and services outlive the game; this ends them.
         self.addCleanup(subprocess.run, ["wineserver", "-k"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
 
-        game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=self.unpacked, env=env)
+        # Started as a shortcut or a command line might start it: the game
+        # finds its data beside itself.
+        elsewhere = self.work / "elsewhere"
+        elsewhere.mkdir()
+        game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=elsewhere, env=env)
         self.addCleanup(game.kill)
         harness.wait_until(lambda: len(game.lines()) >= len(FULL_TRANSCRIPT) or game.process.poll() is not None,
                            START_LIMIT_S, "the loading transcript")
