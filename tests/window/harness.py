@@ -327,20 +327,24 @@ def _xwd_to_rgb(data):
     (header_size, _version, pixmap_format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order,
      _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask, _bits_rgb, _entries,
      colours) = header[:20]
-    if pixmap_format != 2 or bits_per_pixel != 32 or (red_mask, green_mask, blue_mask) != (0xff0000, 0xff00, 0xff):
+    # xwd packs pixels in 3 bytes instead of 4 when the screen shows windows
+    # of several visuals (a window back from fullscreen, say).
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32) or \
+            (red_mask, green_mask, blue_mask) != (0xff0000, 0xff00, 0xff):
         raise RuntimeError("unexpected screen format: %d bpp, masks %x %x %x" % (
             bits_per_pixel, red_mask, green_mask, blue_mask))
+    step = bits_per_pixel // 8
     start = header_size + colours * 12
     pixels = data[start:start + bytes_per_line * height]
     # Little-endian pixels keep blue first in memory, big-endian ones last.
-    red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+    red, green, blue = (2, 1, 0) if byte_order == 0 else (step - 3, step - 2, step - 1)
     rows = []
     for y in range(height):
-        row = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+        row = pixels[y * bytes_per_line:y * bytes_per_line + width * step]
         rgb = bytearray(width * 3)
-        rgb[0::3] = row[red::4]
-        rgb[1::3] = row[green::4]
-        rgb[2::3] = row[blue::4]
+        rgb[0::3] = row[red::step]
+        rgb[1::3] = row[green::step]
+        rgb[2::3] = row[blue::step]
         rows.append(bytes(rgb))
     return width, height, rows
 
