@@ -1,5 +1,5 @@
 """The built game in a real window under an X server of its own with a
-window manager: F11 on the start screen makes it fill a screen of another
+window manager: it wears the game's icon; F11 on the start screen makes it fill a screen of another
 shape with its picture letterboxed, and Alt+Enter in play gives back the
 1280x720 window; the power gauge reads the same at either size."""
 
@@ -73,6 +73,9 @@ class Fullscreen(unittest.TestCase):
             try:
                 window = harness.find_window(xvfb, "Zephrane")
                 self.assertEqual(harness.window_geometry(xvfb, window)[2:], WINDOW_SIZE)
+                # The window wears the game's 64-pixel icon.
+                icon = xvfb.run_tool("xprop", "-id", window, "_NET_WM_ICON").decode()
+                self.assertIn("Icon (64 x 64):", icon[:200])
                 harness.focus(xvfb, window)
                 screen = harness.Screen(xvfb, READ_GAUGE, TICK)
 
