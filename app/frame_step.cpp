@@ -36,8 +36,7 @@ void playDeathEffects(Game& game)
     Player& ship = *game.player;
     if (ship.power != 0) return;
     ship.power = -1;
-    Mix_PlayChannelTimed(-1, game.playerExplodeSound, 0, -1);
-    spawnExplosion(game, ship.x, ship.y);
+    showShipHit(game);
 }
 
 void runScoringClock(Game& game)

@@ -1,6 +1,7 @@
 #include "gameplay/collisions.h"
 
 #include "game/game.h"
+#include "game/sound.h"
 #include "game/world.h"
 
 namespace {
@@ -9,12 +10,6 @@ template <class T>
 SDL_Rect boundsOf(const T& thing)
 {
     return SDL_Rect{thing.x, thing.y, thing.width, thing.height};
-}
-
-void hurtShip(Game& game, Player& ship)
-{
-    Mix_PlayChannelTimed(-1, game.playerExplodeSound, 0, -1);
-    spawnExplosion(game, ship.x, ship.y);
 }
 
 // A shot is spent on its first enemy, and an enemy takes one hit per frame.
@@ -42,7 +37,7 @@ void strikeShipWithEnemyShots(Game& game, Player& ship)
         removeAt(shots, i);
         ship.power -= 1;
         capPower(ship);
-        hurtShip(game, ship);
+        showShipHit(game);
     }
 }
 
@@ -51,7 +46,7 @@ void collectAmmoPacks(Game& game, Player& ship)
     List<AmmoPack>& packs = game.ammoPacks;
     for (std::size_t i = 0; i < packs.size(); ++i) {
         if (!overlaps(boundsOf(ship), boundsOf(*packs[i]))) continue;
-        Mix_PlayChannelTimed(-1, game.ammoPackSound, 0, -1);
+        playEffect(game.ammoPackSound);
         ship.power += packs[i]->powerValue;
         capPower(ship);
         reportAmmoPackDestroyed();
@@ -60,6 +55,12 @@ void collectAmmoPacks(Game& game, Player& ship)
 }
 
 } // namespace
+
+void showShipHit(Game& game)
+{
+    playEffect(game.playerExplodeSound);
+    spawnExplosion(game, game.player->x, game.player->y);
+}
 
 bool overlaps(const SDL_Rect& a, const SDL_Rect& b)
 {
@@ -76,7 +77,7 @@ void resolveCollisions(Game& game)
         // Ramming loses the ship whatever its power; the enemy flies on unharmed.
         if (shipWasAlive && overlaps(boundsOf(ship), boundsOf(enemy))) {
             ship.power = 0;
-            hurtShip(game, ship);
+            showShipHit(game);
         }
         hitEnemyWithFirstShot(game, enemy);
     }

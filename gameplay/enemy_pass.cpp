@@ -1,6 +1,7 @@
 #include "gameplay/enemy_pass.h"
 
 #include "game/game.h"
+#include "game/sound.h"
 #include "game/world.h"
 
 namespace {
@@ -30,7 +31,7 @@ void fireVolley(Game& game, Enemy& enemy)
 
 void retire(Game& game, const Enemy& enemy)
 {
-    Mix_PlayChannelTimed(-1, game.enemyExplodeSound, 0, -1);
+    playEffect(game.enemyExplodeSound);
     game.ammoPacks.push_back(std::make_unique<AmmoPack>(enemy.x, enemy.y, game.ammoPackTexture));
     game.score += enemy.kind == EnemyKind::Boss ? kBossScore : kEnemyScore;
 }

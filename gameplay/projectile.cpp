@@ -2,6 +2,7 @@
 
 #include "game/console.h"
 #include "game/game.h"
+#include "game/sound.h"
 #include "game/world.h"
 
 namespace {
@@ -15,10 +16,7 @@ void moveList(List<Projectile>& shots, float ms)
         Projectile& shot = *shots[i];
         shot.moveTimer += ms;
         shot.animTimer += ms;
-        if (takePeriod(shot.animTimer, kAnimationFrameMs)) {
-            shot.frame += 1;
-            if (shot.frame >= kShotFrames) shot.frame = 0;
-        }
+        stepAnimation(shot.animTimer, shot.frame, kShotFrames);
         if (takePeriod(shot.moveTimer, kMovementTickMs)) {
             shot.x += shot.dx;
             shot.y += shot.dy;
@@ -56,7 +54,7 @@ void fireShot(Game& game)
     Player& player = *game.player;
     if (!game.fireRequested || !player.alive()) return;
 
-    Mix_PlayChannelTimed(-1, game.shootSound, 0, -1);
+    playEffect(game.shootSound);
     // Spending the last unit of power loses the ship just as a hit does.
     player.power -= 1;
     capPower(player);
