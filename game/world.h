@@ -21,6 +21,15 @@ inline bool takePeriod(float& timerMs, float periodMs)
     return true;
 }
 
+// A looping animation: one frame further each time its timer passes the
+// period, back to the first after the last of its `frameCount` frames.
+inline void stepAnimation(float& timerMs, int& frame, int frameCount, float periodMs = kAnimationFrameMs)
+{
+    if (!takePeriod(timerMs, periodMs)) return;
+    frame += 1;
+    if (frame >= frameCount) frame = 0;
+}
+
 // A list of live objects: each created on its own, owned by the game, kept in
 // the order of insertion.
 template <class T>

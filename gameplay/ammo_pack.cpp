@@ -16,10 +16,7 @@ void AmmoPack::update(float frameMs, int playerX, int playerY)
 {
     moveTimer += frameMs;
     animTimer += frameMs;
-    if (takePeriod(animTimer, kAnimationFrameMs)) {
-        frame += 1;
-        if (frame > lastFrame) frame = 0;
-    }
+    stepAnimation(animTimer, frame, lastFrame + 1);
     if (!takePeriod(moveTimer, kMovementTickMs)) return;
 
     dx = -speed;

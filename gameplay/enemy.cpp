@@ -136,10 +136,7 @@ void Enemy::update(float frameMs, int playerX, int playerY)
     animTimer += frameMs;
     fireTimer += frameMs;
 
-    if (takePeriod(animTimer, kAnimationFrameMs)) {
-        frame += 1;
-        if (frame >= kEnemyTrailFrames) frame = 0;
-    }
+    stepAnimation(animTimer, frame, kEnemyTrailFrames);
     if (!takePeriod(moveTimer, kMovementTickMs)) return;
 
     dx = 0.0f;

@@ -36,10 +36,7 @@ void Player::update(float frameMs, float horizontalStep, float verticalStep)
     animTimer += frameMs;
     moveTimer += frameMs;
 
-    if (takePeriod(animTimer, kAnimationFrameMs)) {
-        frame += 1;
-        if (frame >= kShipTrailFrames) frame = 0;
-    }
+    stepAnimation(animTimer, frame, kShipTrailFrames);
     if (!takePeriod(moveTimer, kMovementTickMs)) return;
 
     dx = horizontalStep;
