@@ -11,7 +11,16 @@ constexpr int kSpawnLanes = 4;
 constexpr int kLaneHeight = 120;
 constexpr int kExtraHitPoints = 2;
 constexpr int kBossY = 240;
+constexpr int kEntrySpacingMs = 3000;
+// Each wave number brings every entry, and the boss, this much earlier.
+constexpr int kEarlierPerWaveNumberMs = 100;
 constexpr int kBossDelayMs = 6000;
+
+// The first entry comes one spacing after the wave starts.
+int entryTimeMs(int entry, int waveNumber)
+{
+    return kEntrySpacingMs * (entry + 1) - kEarlierPerWaveNumberMs * waveNumber;
+}
 
 } // namespace
 
@@ -23,11 +32,11 @@ Wave::Wave(int waveNumber) : number(waveNumber), entryCount(kEntriesPerWaveNumbe
         // Two draws per entry, kind first.
         const auto kind = static_cast<EnemyKind>(drawRandom() % kEnemyKindsInWaves);
         const int y = (drawRandom() % kSpawnLanes) * kLaneHeight + kLaneHeight;
-        // Each wave number brings every entry 100 ms earlier.
-        const float spawnTime = static_cast<float>((30 * i + 30 - number) * 100);
+        const float spawnTime = static_cast<float>(entryTimeMs(i, number));
         entries.push_back(SpawnEntry{spawnTime, kind, y, number + kExtraHitPoints});
     }
-    const float bossTime = static_cast<float>(3000 * entryCount - 100 * number + kBossDelayMs);
+    // The boss follows the last entry (entryCount - 1) by its own delay.
+    const float bossTime = static_cast<float>(entryTimeMs(entryCount - 1, number) + kBossDelayMs);
     entries.push_back(SpawnEntry{bossTime, EnemyKind::Boss, kBossY, entryCount});
 }
 
