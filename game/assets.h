@@ -4,7 +4,50 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <array>
+
 struct Game;
+
+// Every data file the game loads at start-up, relative to the data folder.
+inline constexpr const char* kMusicPath = "Sound/Main_Theme.mp3";
+inline constexpr const char* kShootSoundPath = "Sound/player_shoot.wav";
+inline constexpr const char* kEnemyExplodeSoundPath = "Sound/enemy_explode.wav";
+inline constexpr const char* kAmmoPackSoundPath = "Sound/ammo_pack.wav";
+inline constexpr const char* kPlayerExplodeSoundPath = "Sound/player_explode.wav";
+
+inline constexpr const char* kShipImagePath = "Assets/ship.png";
+inline constexpr const char* kPlayerShotImagePath = "Assets/player_projectile.png";
+inline constexpr const char* kShipTrailImagePath = "Assets/ship_trail.png";
+inline constexpr const char* kEnemyShipsImagePath = "Assets/enemy_ships.png";
+inline constexpr const char* kEnemyTrailImagePath = "Assets/enemy_ship_trail.png";
+inline constexpr const char* kEnemyShotImagePath = "Assets/enemy_projectile.png";
+inline constexpr const char* kHudImagePath = "Assets/hud.png";
+inline constexpr const char* kPowerTickImagePath = "Assets/power_tick.png";
+inline constexpr const char* kBackgroundTestImagePath = "Assets/background_test.png";
+inline constexpr const char* kStarImagePath = "Assets/star.png";
+inline constexpr std::array<const char*, 4> kBackgroundLayerImagePaths = {
+    "Assets/background_01_small.png", "Assets/background_02_small.png", "Assets/background_03_small.png",
+    "Assets/background_05_small.png"};
+inline constexpr const char* kPlanetImagePath = "Assets/planet.png";
+inline constexpr const char* kExplosionImagePath = "Assets/explosion.png";
+inline constexpr const char* kAmmoPackImagePath = "Assets/ammo_pack.png";
+inline constexpr const char* kBossImagePath = "Assets/boss.png";
+inline constexpr const char* kStartScreenImagePath = "Assets/start_screen.png";
+inline constexpr const char* kEnemyPowerTickImagePath = "Assets/enemy_power_tick.png";
+
+// The effects and the images in the order the game loads them, which is the
+// order of the console transcript.
+inline constexpr std::array<const char*, 4> kSoundEffectPaths = {kShootSoundPath, kEnemyExplodeSoundPath,
+                                                                 kAmmoPackSoundPath, kPlayerExplodeSoundPath};
+inline constexpr std::array<const char*, 20> kImagePaths = {
+    kShipImagePath,        kPlayerShotImagePath,          kShipTrailImagePath,
+    kEnemyShipsImagePath,  kEnemyTrailImagePath,          kEnemyShotImagePath,
+    kHudImagePath,         kPowerTickImagePath,           kBackgroundTestImagePath,
+    kStarImagePath,        kBackgroundLayerImagePaths[0], kBackgroundLayerImagePaths[1],
+    kBackgroundLayerImagePaths[2], kBackgroundLayerImagePaths[3], kPlanetImagePath,
+    kExplosionImagePath,   kAmmoPackImagePath,            kBossImagePath,
+    kStartScreenImagePath, kEnemyPowerTickImagePath,
+};
 struct InkMask;
 
 // Loads one image into a texture for the game's renderer, with its two

@@ -42,7 +42,9 @@ SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink)
     return texture;
 }
 
-void loadLayer(Game& game, int layer, const char* path)
+static_assert(kBackgroundLayerImagePaths.size() == kBackgroundLayerCount, "one image per background layer");
+
+void loadLayer(Game& game, std::size_t layer, const char* path)
 {
     InkMask mask;
     game.backgroundLayers[layer].texture = loadTexture(game, path, &mask);
@@ -54,30 +56,29 @@ void loadLayer(Game& game, int layer, const char* path)
 void loadImages(Game& game)
 {
     SceneInk& ink = game.ink;
-    game.shipTexture = loadSheet(game, "Assets/ship.png", kShipSheet, ink.ship);
+    game.shipTexture = loadSheet(game, kShipImagePath, kShipSheet, ink.ship);
     game.playerProjectileTexture =
-        loadSheet(game, "Assets/player_projectile.png", kPlayerShotSheet, ink.playerProjectile);
-    game.shipTrailTexture = loadSheet(game, "Assets/ship_trail.png", kShipTrailSheet, ink.shipTrail);
-    game.enemyShipsTexture = loadSheet(game, "Assets/enemy_ships.png", kEnemyShipsSheet, ink.enemyShips);
-    game.enemyShipTrailTexture = loadSheet(game, "Assets/enemy_ship_trail.png", kEnemyTrailSheet, ink.enemyShipTrail);
+        loadSheet(game, kPlayerShotImagePath, kPlayerShotSheet, ink.playerProjectile);
+    game.shipTrailTexture = loadSheet(game, kShipTrailImagePath, kShipTrailSheet, ink.shipTrail);
+    game.enemyShipsTexture = loadSheet(game, kEnemyShipsImagePath, kEnemyShipsSheet, ink.enemyShips);
+    game.enemyShipTrailTexture = loadSheet(game, kEnemyTrailImagePath, kEnemyTrailSheet, ink.enemyShipTrail);
     game.enemyProjectileTexture =
-        loadSheet(game, "Assets/enemy_projectile.png", kEnemyShotSheet, ink.enemyProjectile);
+        loadSheet(game, kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile);
     InkMask hudMask;
-    game.hudTexture = loadTexture(game, "Assets/hud.png", &hudMask);
+    game.hudTexture = loadTexture(game, kHudImagePath, &hudMask);
     ink.hud = measureScatteredImage(hudMask);
-    game.powerTickTexture = loadImage(game, "Assets/power_tick.png", ink.powerTick);
-    game.backgroundTestTexture = loadTexture(game, "Assets/background_test.png");
-    game.starTexture = loadTexture(game, "Assets/star.png");
-    loadLayer(game, 0, "Assets/background_01_small.png");
-    loadLayer(game, 1, "Assets/background_02_small.png");
-    loadLayer(game, 2, "Assets/background_03_small.png");
-    loadLayer(game, 3, "Assets/background_05_small.png");
-    game.planetTexture = loadImage(game, "Assets/planet.png", ink.planet);
-    game.explosionTexture = loadSheet(game, "Assets/explosion.png", kExplosionSheet, ink.explosion);
-    game.ammoPackTexture = loadSheet(game, "Assets/ammo_pack.png", kAmmoPackSheet, ink.ammoPack);
-    game.bossTexture = loadImage(game, "Assets/boss.png", ink.boss);
-    game.startScreenTexture = loadTexture(game, "Assets/start_screen.png");
-    game.enemyPowerTickTexture = loadImage(game, "Assets/enemy_power_tick.png", ink.enemyPowerTick);
+    game.powerTickTexture = loadImage(game, kPowerTickImagePath, ink.powerTick);
+    game.backgroundTestTexture = loadTexture(game, kBackgroundTestImagePath);
+    game.starTexture = loadTexture(game, kStarImagePath);
+    for (std::size_t layer = 0; layer < kBackgroundLayerImagePaths.size(); ++layer) {
+        loadLayer(game, layer, kBackgroundLayerImagePaths[layer]);
+    }
+    game.planetTexture = loadImage(game, kPlanetImagePath, ink.planet);
+    game.explosionTexture = loadSheet(game, kExplosionImagePath, kExplosionSheet, ink.explosion);
+    game.ammoPackTexture = loadSheet(game, kAmmoPackImagePath, kAmmoPackSheet, ink.ammoPack);
+    game.bossTexture = loadImage(game, kBossImagePath, ink.boss);
+    game.startScreenTexture = loadTexture(game, kStartScreenImagePath);
+    game.enemyPowerTickTexture = loadImage(game, kEnemyPowerTickImagePath, ink.enemyPowerTick);
     prepareStartScreenPicture(game.startScreenPicture, game.renderer);
 }
 
@@ -91,21 +92,19 @@ Game::Game(SDL_Renderer* platformRenderer)
     // The first wave's schedule is drawn before the star field.
     seedRandomFromCalendar();
     renderer = platformRenderer;
-    score = 0;
     waveNumber = 1;
     currentWave = std::make_unique<Wave>(waveNumber);
 
     printLine("loading main theme:");
-    music = loadMusic("Sound/Main_Theme.mp3");
-    shootSound = loadSoundEffect("Sound/player_shoot.wav");
-    enemyExplodeSound = loadSoundEffect("Sound/enemy_explode.wav");
-    ammoPackSound = loadSoundEffect("Sound/ammo_pack.wav");
-    playerExplodeSound = loadSoundEffect("Sound/player_explode.wav");
+    music = loadMusic(kMusicPath);
+    shootSound = loadSoundEffect(kShootSoundPath);
+    enemyExplodeSound = loadSoundEffect(kEnemyExplodeSoundPath);
+    ammoPackSound = loadSoundEffect(kAmmoPackSoundPath);
+    playerExplodeSound = loadSoundEffect(kPlayerExplodeSoundPath);
     // The music plays while the fonts and images are still loading.
     Mix_PlayMusic(music, -1);
 
     textColor = kTextColor;
-    scoreTimer = 0.0f;
     scoreFont = openFont(kFontPath, kScoreFontPoints);
     promptFont = openFont(kFontPath, kPromptFontPoints);
     loadImages(*this);
@@ -118,7 +117,6 @@ Game::Game(SDL_Renderer* platformRenderer)
     player = std::make_unique<Player>(shipTexture, shipTrailTexture);
     running = true;
     backgroundScrollStep = kStartBackgroundScrollStep;
-    backgroundScrollTimer = 0.0f;
     starDepthCount = kStarDepthCount;
     starsPerDepth = kStarsPerDepth;
     createStars(*this);

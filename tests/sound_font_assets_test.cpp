@@ -1,3 +1,5 @@
+#include "game/assets.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -12,13 +14,6 @@
 namespace {
 
 std::string sourcePath(const char* relative) { return std::string(ZEPHRANE_SOURCE_DIR) + "/" + relative; }
-
-const char* const kEffects[] = {
-    "Sound/player_shoot.wav",
-    "Sound/enemy_explode.wav",
-    "Sound/ammo_pack.wav",
-    "Sound/player_explode.wav",
-};
 
 // One font pixel covers this many screen pixels each way at a point size.
 struct FontSize {
@@ -45,7 +40,7 @@ TEST(SoundFontAssets, EffectsDecodeAndStartAndEndSilentBelowFullScale)
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
     ASSERT_EQ(format, AUDIO_S16SYS);
-    for (const char* effect : kEffects) {
+    for (const char* effect : kSoundEffectPaths) {
         SCOPED_TRACE(effect);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(sourcePath(effect).c_str(), "rb"), 1);
         ASSERT_NE(chunk, nullptr) << Mix_GetError();
@@ -68,7 +63,7 @@ TEST(SoundFontAssets, EffectsDecodeAndStartAndEndSilentBelowFullScale)
 
 TEST(SoundFontAssets, MusicLoadsAndLastsAMinute)
 {
-    Mix_Music* music = Mix_LoadMUS(sourcePath("Sound/Main_Theme.mp3").c_str());
+    Mix_Music* music = Mix_LoadMUS(sourcePath(kMusicPath).c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
     EXPECT_GE(Mix_MusicDuration(music), 60.0);

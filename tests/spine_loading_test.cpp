@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include "game/assets.h"
+
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -15,33 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kMusicPath = "Sound/Main_Theme.mp3";
-constexpr std::array<const char*, 4> kSoundPaths = {
-    "Sound/player_shoot.wav", "Sound/enemy_explode.wav", "Sound/ammo_pack.wav", "Sound/player_explode.wav"};
-// In the order the game loads them.
-constexpr std::array<const char*, 20> kImagePaths = {
-    "Assets/ship.png",
-    "Assets/player_projectile.png",
-    "Assets/ship_trail.png",
-    "Assets/enemy_ships.png",
-    "Assets/enemy_ship_trail.png",
-    "Assets/enemy_projectile.png",
-    "Assets/hud.png",
-    "Assets/power_tick.png",
-    "Assets/background_test.png",
-    "Assets/star.png",
-    "Assets/background_01_small.png",
-    "Assets/background_02_small.png",
-    "Assets/background_03_small.png",
-    "Assets/background_05_small.png",
-    "Assets/planet.png",
-    "Assets/explosion.png",
-    "Assets/ammo_pack.png",
-    "Assets/boss.png",
-    "Assets/start_screen.png",
-    "Assets/enemy_power_tick.png",
-};
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -124,7 +99,7 @@ bool placeRealFont()
 bool writeAssetsExcept(const std::string& missing)
 {
     if (missing != kMusicPath) writeMp3(kMusicPath);
-    for (const char* path : kSoundPaths)
+    for (const char* path : kSoundEffectPaths)
         if (missing != path) writeWav(path);
     for (const char* path : kImagePaths)
         if (missing != path) writePng(path);
@@ -181,11 +156,9 @@ struct LoadedGame {
     LoadedGame()
     {
         Mix_HaltMusic();
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        game = std::make_unique<Game>(canvas.renderer);
-        err = testing::internal::GetCapturedStderr();
-        out = testing::internal::GetCapturedStdout();
+        CapturedOutput captured = captureOutputOf([&] { game = std::make_unique<Game>(canvas.renderer); });
+        err = std::move(captured.err);
+        out = std::move(captured.out);
         musicPlaying = Mix_PlayingMusic() != 0;
     }
     ~LoadedGame()
@@ -226,7 +199,7 @@ TEST(SpineLoading, TranscriptAndFailuresFollowWhichFileIsMissing)
 
         std::vector<std::string> failed;
         if (!musicLoads) failed.push_back(kMusicPath);
-        for (const char* path : kSoundPaths)
+        for (const char* path : kSoundEffectPaths)
             if (row.missing == std::string(path)) failed.push_back(path);
         if (!fontPlaced) failed.insert(failed.end(), 2, kFontPath);
         for (const char* path : kImagePaths)
@@ -277,7 +250,7 @@ TEST(SpineLoading, WithoutAssetFoldersOnlyTheLoadingLinesAppear)
     EXPECT_FALSE(loaded.musicPlaying);
 
     std::vector<std::string> failed{kMusicPath};
-    failed.insert(failed.end(), kSoundPaths.begin(), kSoundPaths.end());
+    failed.insert(failed.end(), kSoundEffectPaths.begin(), kSoundEffectPaths.end());
     failed.insert(failed.end(), 2, kFontPath);
     failed.insert(failed.end(), kImagePaths.begin(), kImagePaths.end());
     expectFailureLines(loaded.err, failed);
@@ -292,11 +265,10 @@ TEST(SpineLoading, ImagesMakeNoTextureWithoutARenderer)
     ScopedWorkingFolder folder;
     TestClock clock;
     const bool fontPlaced = writeAssetsExcept("");
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const auto game = std::make_unique<Game>(nullptr);
-    const std::string err = testing::internal::GetCapturedStderr();
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::unique_ptr<Game> game;
+    const CapturedOutput captured = captureOutputOf([&] { game = std::make_unique<Game>(nullptr); });
+    const std::string& err = captured.err;
+    const std::string& out = captured.out;
     Mix_HaltMusic();
     Mix_FreeMusic(game->music);
 
