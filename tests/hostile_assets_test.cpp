@@ -48,9 +48,9 @@ struct LoadResult {
 LoadResult loadCapturingConsole(Game& game, const char* path)
 {
     LoadResult result{};
-    testing::internal::CaptureStderr();
-    result.out = captureStdoutOf([&] { result.texture = loadTexture(game, path); });
-    result.err = testing::internal::GetCapturedStderr();
+    const CapturedOutput captured = captureOutputOf([&] { result.texture = loadTexture(game, path); });
+    result.out = captured.out;
+    result.err = captured.err;
     return result;
 }
 
@@ -118,17 +118,19 @@ TEST(HostileAssets, AFontThatDrawsNothingIsReportedOnceNotEveryFrame)
     std::ifstream(source, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(kFontPath, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
 
-    testing::internal::CaptureStderr();
-    const auto game = makeQuietGame();
+    std::unique_ptr<Game> game;
+    const std::string err = captureStreamOf(stderr, [&] {
+        game = makeQuietGame();
+        if (game->scoreFont == nullptr || game->promptFont == nullptr) return;
+        // Frames in play draw the score; with the ship lost they draw the prompt.
+        captureStdoutOf([&] {
+            for (std::uint32_t ticks = 6000; ticks < 6100; ticks += 20) stepFrameAt(*game, ticks);
+            game->player->power = -1;
+            for (std::uint32_t ticks = 6100; ticks < 6200; ticks += 20) stepFrameAt(*game, ticks);
+        });
+    });
     ASSERT_NE(game->scoreFont, nullptr);
     ASSERT_NE(game->promptFont, nullptr);
-    // Frames in play draw the score; with the ship lost they draw the prompt.
-    captureStdoutOf([&] {
-        for (std::uint32_t ticks = 6000; ticks < 6100; ticks += 20) stepFrameAt(*game, ticks);
-        game->player->power = -1;
-        for (std::uint32_t ticks = 6100; ticks < 6200; ticks += 20) stepFrameAt(*game, ticks);
-    });
-    const std::string err = testing::internal::GetCapturedStderr();
 
     std::vector<std::string> fontLines;
     for (std::size_t start = 0; start < err.size();) {

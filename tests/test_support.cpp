@@ -98,11 +98,49 @@ void stepFrameAt(Game& game, std::uint32_t ticksMs)
     stepFrame();
 }
 
-std::string captureStdout(void (*body)(void*), void* context)
+namespace {
+
+// One stream pointed at a temporary file until `finish` puts it back and
+// returns what was written. A file rather than a pipe: a long transcript
+// cannot fill a buffer that nobody reads while the body runs.
+struct StreamRedirect {
+    std::FILE* stream;
+    int descriptor;
+    int saved;
+    std::FILE* file;
+
+    explicit StreamRedirect(std::FILE* redirected)
+        : stream(redirected), descriptor(fileno(redirected)), saved(-1), file(std::tmpfile())
+    {
+        std::fflush(stream);
+        if (file == nullptr) return;
+        saved = dup(descriptor);
+        dup2(fileno(file), descriptor);
+    }
+
+    std::string finish()
+    {
+        std::fflush(stream);
+        if (file == nullptr) return {};
+        dup2(saved, descriptor);
+        close(saved);
+        std::string text;
+        std::rewind(file);
+        char buffer[4096];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+        std::fclose(file);
+        return text;
+    }
+};
+
+} // namespace
+
+std::string captureStream(std::FILE* stream, void (*body)(void*), void* context)
 {
-    testing::internal::CaptureStdout();
+    StreamRedirect redirect(stream);
     body(context);
-    return testing::internal::GetCapturedStdout();
+    return redirect.finish();
 }
 
 HeadlessGame::HeadlessGame(std::uint32_t calendarSeconds, SDL_Renderer* renderer)

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <cstdio>
 #include <string>
+#include <type_traits>
 
 // Shared fixtures: a clock the test controls, real SDL events on SDL's queue,
 // a software canvas to read pixels from, and a working folder of its own.
@@ -49,12 +51,31 @@ std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer = nullptr);
 // Runs stepFrame on `game` with the clock at `ticksMs`.
 void stepFrameAt(Game& game, std::uint32_t ticksMs);
 
-// Captures what a callable writes to standard output, line by line.
-std::string captureStdout(void (*body)(void*), void* context);
+// What a callable writes to `stream` (stdout or stderr): the stream is
+// redirected into a temporary file for the call. Captures nest.
+std::string captureStream(std::FILE* stream, void (*body)(void*), void* context);
+template <class F>
+std::string captureStreamOf(std::FILE* stream, F&& body)
+{
+    return captureStream(stream, [](void* context) { (*static_cast<std::remove_reference_t<F>*>(context))(); },
+                         &body);
+}
 template <class F>
 std::string captureStdoutOf(F&& body)
 {
-    return captureStdout([](void* context) { (*static_cast<F*>(context))(); }, &body);
+    return captureStreamOf(stdout, body);
+}
+
+struct CapturedOutput {
+    std::string out;
+    std::string err;
+};
+template <class F>
+CapturedOutput captureOutputOf(F&& body)
+{
+    CapturedOutput captured;
+    captured.out = captureStdoutOf([&] { captured.err = captureStreamOf(stderr, body); });
+    return captured;
 }
 
 // A game built in a fresh empty folder, so with every asset slot empty, under
