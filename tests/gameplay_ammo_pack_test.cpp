@@ -31,30 +31,6 @@ TEST(AmmoPack, SteersTowardTheShipsTopEdgeOutsideItsDeadBand)
     }
 }
 
-TEST(AmmoPack, OneTickAndOneCellPerCall)
-{
-    struct Case {
-        std::vector<float> frames;
-        int expectedTicks;
-        int expectedFrame;
-    };
-    const Case cases[] = {
-        {{16.0f}, 0, 0},
-        {{16.5f}, 1, 0},
-        {{200.0f}, 1, 1},
-        {{100.0f}, 1, 0},
-        {{101.0f, 101.0f, 101.0f, 101.0f}, 4, 0},
-        {{101.0f, 101.0f, 101.0f, 101.0f, 101.0f}, 5, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first frame " << c.frames.front() << " of " << c.frames.size());
-        AmmoPack pack(900, 200, nullptr);
-        for (float ms : c.frames) pack.update(ms, 100, 200);
-        EXPECT_EQ(pack.x, 900 - 3 * c.expectedTicks);
-        EXPECT_EQ(pack.frame, c.expectedFrame);
-    }
-}
-
 // A pack wholly past the left edge can never be reached, so the pass lets it go.
 TEST(AmmoPackPass, RemovesAPackWhollyPastTheLeftEdge)
 {

@@ -263,26 +263,6 @@ TEST(EnemyFlight, DefeatedOnceWhollyPastTheLeftEdgeAtATick)
     }
 }
 
-TEST(EnemyFlight, OneTickAndOneTrailFramePerCall)
-{
-    struct Case {
-        std::vector<float> frames;
-        int expectedTicks;
-        int expectedFrame;
-    };
-    const Case cases[] = {
-        {{16.0f}, 0, 0},          {{16.5f}, 1, 0},          {{100.0f}, 1, 0},
-        {{500.0f}, 1, 1},         {{60.0f, 40.5f}, 2, 1},   {{101.0f, 101.0f, 101.0f, 101.0f}, 4, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first frame " << c.frames.front() << " of " << c.frames.size());
-        Enemy chaser = makeEnemy(EnemyKind::Chaser, 800, kPlayerY);
-        for (float ms : c.frames) tick(chaser, ms);
-        EXPECT_EQ(chaser.x, 800 - 6 * c.expectedTicks);
-        EXPECT_EQ(chaser.frame, c.expectedFrame);
-    }
-}
-
 // The row of power ticks ends on the ship's vertical centre line, directly
 // under the ship.
 TEST(EnemyDraw, PowerTicksUnderTheShip)

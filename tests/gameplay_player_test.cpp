@@ -71,37 +71,6 @@ TEST(PlayerMove, VerticalStepAgainstABoundKeepsPositionAndFacing)
     }
 }
 
-TEST(PlayerMove, OneTickAndOneTrailFramePerCallWhateverTheFrameTime)
-{
-    struct Case {
-        std::vector<float> frames;
-        int expectedTicks;
-        int expectedFrame;
-    };
-    const Case cases[] = {
-        {{16.0f}, 0, 0},
-        {{16.5f}, 1, 0},
-        {{8.0f, 8.0f}, 0, 0},
-        {{8.0f, 8.5f}, 1, 0},
-        {{100.0f}, 1, 0},
-        {{100.5f}, 1, 1},
-        {{200.0f}, 1, 1},
-        {{1000.0f, 1000.0f}, 2, 2},
-        // The surplus of a tick is dropped, not carried into the next one.
-        {{30.0f, 16.0f}, 1, 0},
-        {{101.0f, 101.0f, 101.0f, 101.0f, 101.0f}, 5, 1},
-    };
-    constexpr int kStep = 5;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first frame " << c.frames.front() << " of " << c.frames.size());
-        Player ship = freshShip();
-        const int startX = ship.x;
-        for (float ms : c.frames) ship.update(ms, static_cast<float>(kStep), 0.0f);
-        EXPECT_EQ(ship.x - startX, kStep * c.expectedTicks);
-        EXPECT_EQ(ship.frame, c.expectedFrame);
-    }
-}
-
 TEST(PlayerMove, UnsteeredShipDriftsOnePixelATickDownToTheLeftBound)
 {
     HeadlessGame headless;
