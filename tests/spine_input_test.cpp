@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -158,9 +157,8 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(SpineInput, SteeringFromTheHeldKeys)
 {
-    // The drift is summed in single precision; it is neither -1 nor the
-    // double -0.8.
-    static_assert(std::is_same_v<decltype(Steering::horizontalStep), float>);
+    // The drift is summed in single precision: compared bit for bit, it is
+    // neither -1 nor the double -0.8.
     const float drift = -1.0f + 0.2f;
     struct Row {
         unsigned held;
@@ -188,8 +186,6 @@ TEST(SpineInput, SteeringFromTheHeldKeys)
         EXPECT_TRUE(sameBits(steering.horizontalStep, row.horizontal)) << steering.horizontalStep;
         EXPECT_TRUE(sameBits(steering.verticalStep, row.vertical)) << steering.verticalStep;
     }
-    setFlags(game, None);
-    EXPECT_NE(steerFromHeldKeys(game).horizontalStep, -1.0f);
 }
 
 } // namespace

@@ -41,43 +41,56 @@ TEST(SpineStartup, ConstructionSetsTheStartState)
     TestClock clock;
     const auto game = makeQuietGame();
 
-    EXPECT_EQ(game->score, 0);
-    EXPECT_EQ(game->waveNumber, 1);
     ASSERT_NE(game->currentWave, nullptr);
-    EXPECT_EQ(game->currentWave->number, 1);
-    EXPECT_EQ(game->currentWave->clock, 0.0f);
-    EXPECT_TRUE(game->enemies.empty());
-    EXPECT_TRUE(game->playerProjectiles.empty());
-    EXPECT_TRUE(game->enemyProjectiles.empty());
-    EXPECT_TRUE(game->explosions.empty());
-    EXPECT_TRUE(game->ammoPacks.empty());
-    EXPECT_EQ(game->starField.size(), 490u);
-
     expectStartShip(*game);
 
-    EXPECT_FALSE(game->quitRequested);
-    EXPECT_FALSE(game->upHeld);
-    EXPECT_FALSE(game->downHeld);
-    EXPECT_FALSE(game->leftHeld);
-    EXPECT_FALSE(game->rightHeld);
-    EXPECT_FALSE(game->fireRequested);
-    EXPECT_TRUE(game->running);
-
-    EXPECT_EQ(game->previousTicks, 0u);
-    EXPECT_EQ(game->currentTicks, 0u);
-    EXPECT_EQ(game->frameDeltaMs, 0.0f);
-    EXPECT_EQ(game->elapsedMs, 0.0f);
-    EXPECT_EQ(game->scoreTimer, 0.0f);
-    EXPECT_EQ(game->backgroundScrollTimer, 0.0f);
-    EXPECT_EQ(game->starTimer, 0.0f);
-
-    EXPECT_EQ(game->backgroundScrollStep, 10);
-    EXPECT_EQ(game->parallaxStep, 0.01f);
-    EXPECT_EQ(game->planetResetX, 5120);
-    EXPECT_EQ(game->planetX, 5120);
-    EXPECT_EQ(game->planetSpeed, 1);
-    EXPECT_EQ(game->starDepthCount, 7);
-    EXPECT_EQ(game->starsPerDepth, 70);
+    // Every value is exact in a double, so one column holds counts, flags and
+    // timers alike.
+    struct StartValue {
+        const char* name;
+        double actual;
+        double expected;
+    };
+    const auto row = [](const char* name, auto actual, double expected) {
+        return StartValue{name, static_cast<double>(actual), expected};
+    };
+    const StartValue values[] = {
+        row("score", game->score, 0),
+        row("wave number", game->waveNumber, 1),
+        row("wave's own number", game->currentWave->number, 1),
+        row("wave clock", game->currentWave->clock, 0),
+        row("enemies", game->enemies.size(), 0),
+        row("ship shots", game->playerProjectiles.size(), 0),
+        row("enemy shots", game->enemyProjectiles.size(), 0),
+        row("explosions", game->explosions.size(), 0),
+        row("ammo packs", game->ammoPacks.size(), 0),
+        row("stars", game->starField.size(), 490),
+        row("quit requested", game->quitRequested, false),
+        row("up held", game->upHeld, false),
+        row("down held", game->downHeld, false),
+        row("left held", game->leftHeld, false),
+        row("right held", game->rightHeld, false),
+        row("fire requested", game->fireRequested, false),
+        row("running", game->running, true),
+        row("previous ticks", game->previousTicks, 0),
+        row("current ticks", game->currentTicks, 0),
+        row("frame delta", game->frameDeltaMs, 0),
+        row("elapsed", game->elapsedMs, 0),
+        row("score timer", game->scoreTimer, 0),
+        row("background scroll timer", game->backgroundScrollTimer, 0),
+        row("star timer", game->starTimer, 0),
+        row("background scroll step", game->backgroundScrollStep, 10),
+        row("parallax step", game->parallaxStep, 0.01f),
+        row("planet reset x", game->planetResetX, 5120),
+        row("planet x", game->planetX, 5120),
+        row("planet speed", game->planetSpeed, 1),
+        row("star depths", game->starDepthCount, 7),
+        row("stars per depth", game->starsPerDepth, 70),
+    };
+    for (const StartValue& value : values) {
+        SCOPED_TRACE(value.name);
+        EXPECT_EQ(value.actual, value.expected);
+    }
     const SDL_Color white{255, 255, 255, 0};
     EXPECT_EQ(std::make_tuple(game->textColor.r, game->textColor.g, game->textColor.b, game->textColor.a),
               std::make_tuple(white.r, white.g, white.b, white.a));
