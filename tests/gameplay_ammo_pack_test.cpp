@@ -76,3 +76,28 @@ TEST(AmmoPackPass, PacksHomeOnTheWreckOfALostShip)
 }
 
 } // namespace
+
+namespace {
+
+// Each pack shows its current cell at twice the cell's size.
+TEST(AmmoPackDraw, ShowsItsFrameAtTwiceTheCellSize)
+{
+    SoftwareCanvas canvas;
+    HeadlessGame headless(1000, canvas.renderer);
+    Game& game = *headless.game;
+    game.ammoPackTexture = makeCellSheet(canvas.renderer, kAmmoPackFrames, 1, kAmmoPackCellWidth, kAmmoPackCellHeight);
+    for (int frame = 0; frame < kAmmoPackFrames; ++frame) addAmmoPack(game, 100 + 200 * frame, 300).frame = frame;
+    drawAmmoPacks(game);
+    for (int frame = 0; frame < kAmmoPackFrames; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        const int x = 100 + 200 * frame;
+        EXPECT_EQ(cellShownAt(canvas, x, 300).x, frame);
+        EXPECT_EQ(cellShownAt(canvas, x + kAmmoPackWidth - 1, 300 + kAmmoPackHeight - 1).x, frame);
+        EXPECT_EQ(cellShownAt(canvas, x + kAmmoPackWidth, 300).x, -1);
+        EXPECT_EQ(cellShownAt(canvas, x, 300 + kAmmoPackHeight).x, -1);
+        EXPECT_EQ(cellShownAt(canvas, x - 1, 300).x, -1);
+    }
+    SDL_DestroyTexture(game.ammoPackTexture);
+}
+
+} // namespace

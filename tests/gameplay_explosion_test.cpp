@@ -90,3 +90,34 @@ TEST(Explosions, TwinsCreatedTogetherNeverLeaveInTheSamePass)
 }
 
 } // namespace
+
+namespace {
+
+// Each explosion shows its current cell over a ship-sized square, at twice
+// the cell's size, with its top-left corner where it was spawned.
+TEST(ExplosionDraw, ShowsItsFrameOverAShipSizedSquare)
+{
+    SoftwareCanvas canvas;
+    HeadlessGame headless(1000, canvas.renderer);
+    Game& game = *headless.game;
+    game.explosionTexture = makeCellSheet(canvas.renderer, kExplosionCells, 1, kExplosionCell, kExplosionCell);
+    const int frames[] = {0, 3, 8};
+    for (int i = 0; i < 3; ++i) {
+        spawnExplosion(game, 100 + 300 * i, 200 + 50 * i);
+        game.explosions.back()->frame = frames[i];
+    }
+    drawExplosions(game);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << frames[i]);
+        const int x = 100 + 300 * i;
+        const int y = 200 + 50 * i;
+        EXPECT_EQ(cellShownAt(canvas, x, y).x, frames[i]);
+        EXPECT_EQ(cellShownAt(canvas, x + 127, y + 127).x, frames[i]);
+        EXPECT_EQ(cellShownAt(canvas, x + 128, y).x, -1);
+        EXPECT_EQ(cellShownAt(canvas, x, y + 128).x, -1);
+        EXPECT_EQ(cellShownAt(canvas, x - 1, y).x, -1);
+    }
+    SDL_DestroyTexture(game.explosionTexture);
+}
+
+} // namespace
