@@ -17,7 +17,7 @@ constexpr float kLayerStartOffsetY[kBackgroundLayerCount] = {90.0f, 20.0f, 0.0f,
 void shiftLayers(Game& game, float direction)
 {
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
-        game.backgroundLayers[layer].offsetY += direction * static_cast<float>(kLayerFactor[layer]) * game.parallaxStep;
+        layerAt(game, layer).offsetY += direction * static_cast<float>(kLayerFactor[layer]) * game.parallaxStep;
     }
 }
 
@@ -48,8 +48,8 @@ void copyWholeLayer(const Game& game, const BackgroundLayer& copy)
 // Steps [first, end) of a layer, in both copies.
 void copyLayerSteps(const Game& game, int layer, int first, int end)
 {
-    const BackgroundLayer& copy = game.backgroundLayers[layer];
-    const LayerInk& ink = game.ink.backgroundLayers[layer];
+    const BackgroundLayer& copy = layerAt(game, layer);
+    const LayerInk& ink = inkAt(game, layer);
     const SDL_Rect source{0, first * ink.rowStep, ink.imageWidth, (end - first) * ink.rowStep};
     SDL_Rect destination{copy.firstX, layerTop(copy) + first * ink.pixelStep, kWindowWidth,
                          (end - first) * ink.pixelStep};
@@ -67,10 +67,10 @@ void copyUncoveredSteps(const Game& game, int layer, int first, int end, int fro
         copyLayerSteps(game, layer, first, end);
         return;
     }
-    const int step = game.ink.backgroundLayers[layer].pixelStep;
-    const int top = layerTop(game.backgroundLayers[layer]);
-    const BackgroundLayer& cover = game.backgroundLayers[front];
-    const LayerInk& coverInk = game.ink.backgroundLayers[front];
+    const int step = inkAt(game, layer).pixelStep;
+    const int top = layerTop(layerAt(game, layer));
+    const BackgroundLayer& cover = layerAt(game, front);
+    const LayerInk& coverInk = inkAt(game, front);
     int from = first;
     if (coverInk.pixelStep > 0 && coverInk.texture == cover.texture && cover.texture != nullptr &&
         spansWindowWidth(cover)) {
@@ -90,6 +90,15 @@ void copyUncoveredSteps(const Game& game, int layer, int first, int end, int fro
 }
 
 } // namespace
+
+BackgroundLayer& layerAt(Game& game, int layer) { return game.backgroundLayers[static_cast<std::size_t>(layer)]; }
+
+const BackgroundLayer& layerAt(const Game& game, int layer)
+{
+    return game.backgroundLayers[static_cast<std::size_t>(layer)];
+}
+
+const LayerInk& inkAt(const Game& game, int layer) { return game.ink.backgroundLayers[static_cast<std::size_t>(layer)]; }
 
 LayerInk measureLayer(const InkMask& mask)
 {
@@ -122,16 +131,16 @@ LayerInk measureLayer(const InkMask& mask)
 void placeBackgroundLayers(Game& game)
 {
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
-        game.backgroundLayers[layer].firstX = 0;
-        game.backgroundLayers[layer].secondX = kWindowWidth;
-        game.backgroundLayers[layer].offsetY = kLayerStartOffsetY[layer];
+        layerAt(game, layer).firstX = 0;
+        layerAt(game, layer).secondX = kWindowWidth;
+        layerAt(game, layer).offsetY = kLayerStartOffsetY[layer];
     }
 }
 
 void scrollBackground(Game& game)
 {
     for (int layer = kBackgroundLayerCount - 1; layer >= 0; --layer) {
-        BackgroundLayer& copy = game.backgroundLayers[layer];
+        BackgroundLayer& copy = layerAt(game, layer);
         const int step = kLayerFactor[layer] * game.backgroundScrollStep;
         copy.secondX -= step;
         copy.firstX -= step;
@@ -157,8 +166,8 @@ void shiftBackground(Game& game)
 void drawBackground(const Game& game)
 {
     for (int layer = kBackgroundLayerCount - 1; layer >= 0; --layer) {
-        const BackgroundLayer& copy = game.backgroundLayers[layer];
-        const LayerInk& ink = game.ink.backgroundLayers[layer];
+        const BackgroundLayer& copy = layerAt(game, layer);
+        const LayerInk& ink = inkAt(game, layer);
         if (ink.pixelStep == 0 || ink.texture != copy.texture || ink.partlyTransparent) {
             copyWholeLayer(game, copy);
             continue;

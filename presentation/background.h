@@ -37,6 +37,12 @@ struct LayerInk {
 
 LayerInk measureLayer(const InkMask& mask);
 
+// A layer of the game and its ink, by number from the front (0). Numbers are
+// signed: the drawing counts down past the front layer.
+BackgroundLayer& layerAt(Game& game, int layer);
+const BackgroundLayer& layerAt(const Game& game, int layer);
+const LayerInk& inkAt(const Game& game, int layer);
+
 // Puts the layers at their start: copies side by side, each at its height.
 void placeBackgroundLayers(Game& game);
 // One horizontal scroll tick of every layer; clears the scroll timer.

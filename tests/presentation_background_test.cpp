@@ -30,7 +30,7 @@ TEST_F(BackgroundFixture, CopiesStartSideBySideAtTheirHeights)
 {
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
         SCOPED_TRACE(layer);
-        const BackgroundLayer& copy = game->backgroundLayers[layer];
+        const BackgroundLayer& copy = layerAt(*game, layer);
         EXPECT_EQ(copy.firstX, 0);
         EXPECT_EQ(copy.secondX, 1280);
         EXPECT_FLOAT_EQ(copy.offsetY, kStartOffsetY[layer]);
@@ -56,7 +56,7 @@ TEST_F(BackgroundFixture, FirstCopyGoesBehindItsPartnerOnceItLeaves)
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "layer " << row.layer);
         placeBackgroundLayers(*game);
-        const BackgroundLayer& copy = game->backgroundLayers[row.layer];
+        const BackgroundLayer& copy = layerAt(*game, row.layer);
         scroll(row.ticks - 1);
         EXPECT_EQ(copy.firstX, row.firstBeforeLastTick);
         scroll(1);
@@ -71,10 +71,10 @@ TEST_F(BackgroundFixture, CopiesStayExactlyAWindowApartAndCoverTheWindow)
     int wraps[kBackgroundLayerCount] = {};
     int previousFirst[kBackgroundLayerCount] = {};
     for (int tick = 1; tick <= 5000; ++tick) {
-        for (int layer = 0; layer < kBackgroundLayerCount; ++layer) previousFirst[layer] = game->backgroundLayers[layer].firstX;
+        for (int layer = 0; layer < kBackgroundLayerCount; ++layer) previousFirst[layer] = layerAt(*game, layer).firstX;
         scrollBackground(*game);
         for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
-            const BackgroundLayer& copy = game->backgroundLayers[layer];
+            const BackgroundLayer& copy = layerAt(*game, layer);
             if (copy.firstX > previousFirst[layer]) ++wraps[layer];
             const int left = std::min(copy.firstX, copy.secondX);
             ASSERT_EQ(std::abs(copy.firstX - copy.secondX), 1280) << "layer " << layer << " tick " << tick;
@@ -87,7 +87,7 @@ TEST_F(BackgroundFixture, CopiesStayExactlyAWindowApartAndCoverTheWindow)
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
         const int travelled = 5000 * kFactor[layer] * 10;
         EXPECT_EQ(wraps[layer], (travelled + 1280) / 2560) << "layer " << layer;
-        EXPECT_EQ(game->backgroundLayers[layer].firstX, -travelled + 2560 * wraps[layer]) << "layer " << layer;
+        EXPECT_EQ(layerAt(*game, layer).firstX, -travelled + 2560 * wraps[layer]) << "layer " << layer;
     }
 }
 
@@ -115,9 +115,9 @@ TEST(BackgroundInPlay, ScrollsOnlyOnceItsTimerPassesSixteen)
         std::uint32_t now = 5000;
         stepFrameAt(*game, now);
         ASSERT_EQ(game->backgroundScrollTimer, 0.0f);
-        const int frontStart = game->backgroundLayers[0].firstX;
+        const int frontStart = layerAt(*game, 0).firstX;
         for (std::uint32_t ms : row.framesMs) stepFrameAt(*game, now += ms);
-        EXPECT_EQ(frontStart - game->backgroundLayers[0].firstX, 40 * row.scrolls);
+        EXPECT_EQ(frontStart - layerAt(*game, 0).firstX, 40 * row.scrolls);
         EXPECT_EQ(game->backgroundScrollTimer, row.timerAfter);
     }
 }
@@ -150,7 +150,7 @@ TEST_F(BackgroundFixture, ShiftFollowsTheShipWithinItsBounds)
         shiftBackground(*game);
         for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
             const float expected = kStartOffsetY[layer] + row.direction * 0.01f * static_cast<float>(kFactor[layer]);
-            EXPECT_NEAR(game->backgroundLayers[layer].offsetY, expected, 1e-5f) << "layer " << layer;
+            EXPECT_NEAR(layerAt(*game, layer).offsetY, expected, 1e-5f) << "layer " << layer;
         }
     }
 }
@@ -163,10 +163,10 @@ TEST_F(BackgroundFixture, ShiftSeesTheShipBeforeItMovesThisFrame)
     pushKey(SDL_KEYDOWN, SDLK_UP);
     stepFrameAt(*game, 5017);
     EXPECT_EQ(game->player->y, 119);
-    EXPECT_NEAR(game->backgroundLayers[0].offsetY, 90.04f, 1e-5f);
+    EXPECT_NEAR(layerAt(*game, 0).offsetY, 90.04f, 1e-5f);
     // Now above the bound: the held key no longer shifts anything.
     stepFrameAt(*game, 5034);
-    EXPECT_NEAR(game->backgroundLayers[0].offsetY, 90.04f, 1e-5f);
+    EXPECT_NEAR(layerAt(*game, 0).offsetY, 90.04f, 1e-5f);
     EXPECT_TRUE(game->upHeld);
     drainEvents();
 }
@@ -208,8 +208,8 @@ TEST(BackgroundDrawing, TruncatesTheHeightTowardZero)
         SCOPED_TRACE(testing::Message() << "layer " << row.layer << " offsetY " << row.offsetY);
         SDL_FillRect(canvas.surface, nullptr, 0);
         for (BackgroundLayer& layer : game->backgroundLayers) layer.texture = nullptr;
-        game->backgroundLayers[row.layer].texture = solid;
-        game->backgroundLayers[row.layer].offsetY = row.offsetY;
+        layerAt(*game, row.layer).texture = solid;
+        layerAt(*game, row.layer).offsetY = row.offsetY;
         drawBackground(*game);
         SDL_RenderFlush(canvas.renderer);
         for (int x : {0, 640, 1279}) {
@@ -237,7 +237,7 @@ TEST(BackgroundDrawing, EachCopyIsDrawnAtItsOwnX)
     SoftwareCanvas canvas;
     auto game = makeQuietGame(canvas.renderer);
     SDL_Texture* solid = makeSolidTexture(canvas.renderer, 4, 4, kLayerColour);
-    BackgroundLayer& back = game->backgroundLayers[3];
+    BackgroundLayer& back = layerAt(*game, 3);
     back.texture = solid;
     back.offsetY = 0.0f;
     for (const Row& row : rows) {

@@ -113,7 +113,7 @@ void placeScenery(Game& game, const SceneryState& state)
 {
     placeBackgroundLayers(game);
     for (int tick = 0; tick < state.scrollTicks; ++tick) scrollBackground(game);
-    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) game.backgroundLayers[layer].offsetY = state.offsetY[layer];
+    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) layerAt(game, layer).offsetY = state.offsetY[layer];
     game.planetX = state.planetX;
 }
 
@@ -298,13 +298,13 @@ TEST(DrawIdentity, PatternLayersDrawTheSameAtEveryShift)
         InkMask mask = readInk(image);
         mask.texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
         SDL_FreeSurface(image);
-        game.backgroundLayers[layer].texture = mask.texture;
-        game.ink.backgroundLayers[layer] = measureLayer(mask);
+        layerAt(game, layer).texture = mask.texture;
+        game.ink.backgroundLayers[static_cast<std::size_t>(layer)] = measureLayer(mask);
     }
     for (int shift = -41; shift < 60; shift += 7) {
         SCOPED_TRACE(shift);
         for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
-            game.backgroundLayers[layer].offsetY = static_cast<float>(shift * (layer + 1)) * 1.5f;
+            layerAt(game, layer).offsetY = static_cast<float>(shift * (layer + 1)) * 1.5f;
         }
         expectSameFrame(game, canvas.surface);
         scrollBackground(game);

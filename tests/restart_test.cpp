@@ -112,9 +112,9 @@ Snapshot untouchedState(const Game& game)
     addList("stars", game.starField);
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
         const std::string name = "layer " + std::to_string(layer);
-        add(name + " firstX", game.backgroundLayers[layer].firstX);
-        add(name + " secondX", game.backgroundLayers[layer].secondX);
-        add(name + " offsetY", game.backgroundLayers[layer].offsetY);
+        add(name + " firstX", layerAt(game, layer).firstX);
+        add(name + " secondX", layerAt(game, layer).secondX);
+        add(name + " offsetY", layerAt(game, layer).offsetY);
     }
     add("planetX", game.planetX);
     add("scoreTimer", game.scoreTimer);
@@ -151,7 +151,7 @@ TEST_F(RestartFixture, LeavesTheRestOfTheWorldAsItWas)
     spawnExplosion(*game, 640, 320);
     game->ammoPacks.push_back(std::make_unique<AmmoPack>(900, 420, nullptr));
     for (int i = 0; i < 50; ++i) scrollBackground(*game);
-    game->backgroundLayers[2].offsetY = 3.5f;
+    layerAt(*game, 2).offsetY = 3.5f;
     for (int i = 0; i < 30; ++i) updateStars(*game, 17.0f);
     game->scoreTimer = 21.0f;
     game->backgroundScrollTimer = 11.0f;

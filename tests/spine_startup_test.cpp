@@ -97,9 +97,9 @@ TEST(SpineStartup, ConstructionSetsTheStartState)
     const float layerTops[] = {90.0f, 20.0f, 0.0f, -20.0f};
     for (int layer = 0; layer < 4; ++layer) {
         SCOPED_TRACE(layer);
-        EXPECT_EQ(game->backgroundLayers[layer].firstX, 0);
-        EXPECT_EQ(game->backgroundLayers[layer].secondX, 1280);
-        EXPECT_EQ(game->backgroundLayers[layer].offsetY, layerTops[layer]);
+        EXPECT_EQ(layerAt(*game, layer).firstX, 0);
+        EXPECT_EQ(layerAt(*game, layer).secondX, 1280);
+        EXPECT_EQ(layerAt(*game, layer).offsetY, layerTops[layer]);
     }
 }
 

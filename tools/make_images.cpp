@@ -154,9 +154,10 @@ struct PeriodicNoise {
         float cell = x / period * static_cast<float>(n);
         float base = std::floor(cell);
         float t = cell - base;
-        int i = ((static_cast<int>(base) % n) + n) % n;
+        const auto i = static_cast<std::size_t>(((static_cast<int>(base) % n) + n) % n);
+        const std::size_t next = (i + 1) % lattice.size();
         float smooth = t * t * (3.0f - 2.0f * t);
-        return lattice[i] + (lattice[(i + 1) % n] - lattice[i]) * smooth;
+        return lattice[i] + (lattice[next] - lattice[i]) * smooth;
     }
 };
 

@@ -45,7 +45,8 @@ Pcm silentPcm(int sampleRate, int channels, double seconds)
     Pcm pcm;
     pcm.sampleRate = sampleRate;
     pcm.channels = channels;
-    pcm.samples.assign(static_cast<std::size_t>(std::lround(seconds * sampleRate)) * channels, 0.0f);
+    pcm.samples.assign(static_cast<std::size_t>(std::lround(seconds * sampleRate)) * static_cast<std::size_t>(channels),
+                       0.0f);
     return pcm;
 }
 
@@ -122,8 +123,9 @@ void fadeEdges(Pcm& pcm, double fadeInSeconds, double fadeOutSeconds)
         if (frame < fadeIn) gain = static_cast<float>(frame) / static_cast<float>(fadeIn);
         const std::size_t fromEnd = frames - 1 - frame;
         if (fromEnd < fadeOut) gain = std::min(gain, static_cast<float>(fromEnd) / static_cast<float>(fadeOut));
-        for (int channel = 0; channel < pcm.channels; ++channel) {
-            pcm.samples[frame * pcm.channels + channel] *= gain;
+        const auto channels = static_cast<std::size_t>(pcm.channels);
+        for (std::size_t channel = 0; channel < channels; ++channel) {
+            pcm.samples[frame * channels + channel] *= gain;
         }
     }
 }
@@ -494,10 +496,10 @@ void addSteps(std::vector<Note>& notes, int bar, const char* text, const Instrum
         std::exit(1);
     }
     for (int step = 0; step < kStepsPerBar; ++step) {
-        const std::string& token = steps[step];
+        const std::string& token = steps[static_cast<std::size_t>(step)];
         if (token == "-" || token == ".") continue;
         int length = 1;
-        while (step + length < kStepsPerBar && steps[step + length] == "-") ++length;
+        while (step + length < kStepsPerBar && steps[static_cast<std::size_t>(step + length)] == "-") ++length;
         notes.push_back(Note{stepStart(bar, step), length * kStepSeconds - 0.02, static_cast<double>(pitchOf(token)), &instrument});
     }
 }
