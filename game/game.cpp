@@ -3,6 +3,7 @@
 #include "game/assets.h"
 #include "game/console.h"
 #include "game/random.h"
+#include "presentation/hud.h"
 
 namespace {
 
@@ -79,6 +80,8 @@ void loadImages(Game& game)
     game.bossTexture = loadImage(game, kBossImagePath, ink.boss);
     game.startScreenTexture = loadTexture(game, kStartScreenImagePath);
     game.enemyPowerTickTexture = loadImage(game, kEnemyPowerTickImagePath, ink.enemyPowerTick);
+    ink.powerTicks = composePowerTickRow(game.renderer, game.powerTickTexture);
+    ink.enemyPowerTicks = composeEnemyTickRow(game.renderer, game.enemyPowerTickTexture);
     prepareStartScreenPicture(game.startScreenPicture, game.renderer);
 }
 

@@ -11,6 +11,7 @@
 #include "presentation/ink.h"
 #include "presentation/start_screen.h"
 #include "presentation/stars.h"
+#include "presentation/tick_row.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -40,6 +41,9 @@ struct SceneInk {
     SheetInk enemyPowerTick;
     SheetInk hud;
     std::array<LayerInk, kBackgroundLayerCount> backgroundLayers;
+    // The two gauges' rows of ticks, composed from their images.
+    TickRow powerTicks;
+    TickRow enemyPowerTicks;
 };
 
 // The whole state of a running game. Every field that construction does not

@@ -35,6 +35,8 @@ constexpr int kTickWidth = 12;
 constexpr int kTickHeight = 34;
 constexpr int kTickSpacing = 15;
 constexpr int kTickRowOffset = 3;
+// Hit points grow with the wave number; longer gauges are drawn tick by tick.
+constexpr int kTickRowCapacity = 32;
 
 bool isBoss(const Enemy& enemy) { return enemy.kind == EnemyKind::Boss; }
 
@@ -179,11 +181,13 @@ void drawEnemies(const Game& game)
         }
 
         // The row of ticks ends on the ship's vertical centre line.
-        SDL_Rect tick{enemy.x + shipDestination.w / 2 + kTickRowOffset - kTickSpacing * enemy.hitPoints,
-                      enemy.y + shipDestination.h, kTickWidth, kTickHeight};
-        for (int i = 0; i < enemy.hitPoints; ++i) {
-            copyImage(game.renderer, game.enemyPowerTickTexture, game.ink.enemyPowerTick, tick);
-            tick.x += kTickSpacing;
-        }
+        drawTickRow(game.renderer, game.ink.enemyPowerTicks, game.enemyPowerTickTexture, game.ink.enemyPowerTick,
+                    enemy.x + shipDestination.w / 2 + kTickRowOffset - kTickSpacing * enemy.hitPoints,
+                    enemy.y + shipDestination.h, enemy.hitPoints, kTickWidth, kTickHeight, kTickSpacing);
     }
+}
+
+TickRow composeEnemyTickRow(SDL_Renderer* renderer, SDL_Texture* tick)
+{
+    return composeTickRow(renderer, tick, kTickWidth, kTickHeight, kTickSpacing, kTickRowCapacity);
 }

@@ -2,6 +2,7 @@
 
 #include "game/world.h"
 #include "presentation/ink.h"
+#include "presentation/tick_row.h"
 
 #include <SDL.h>
 
@@ -60,3 +61,5 @@ struct Enemy {
 };
 
 void drawEnemies(const Game& game);
+// The row that draws an enemy's power ticks in one copy.
+TickRow composeEnemyTickRow(SDL_Renderer* renderer, SDL_Texture* tick);

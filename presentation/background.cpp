@@ -160,6 +160,21 @@ void shiftBackground(Game& game)
     if (game.upHeld && ship.y > kShipTopBound) shiftLayers(game, 1.0f);
 }
 
+bool hiddenBehindBackground(const Game& game, const SDL_Rect& rect)
+{
+    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
+        const BackgroundLayer& cover = game.backgroundLayers[layer];
+        const LayerInk& ink = game.ink.backgroundLayers[layer];
+        if (ink.pixelStep == 0 || ink.texture != cover.texture || cover.texture == nullptr || !spansWindowWidth(cover))
+            continue;
+        const int top = layerTop(cover);
+        for (const RowRun& run : ink.opaqueSteps) {
+            if (top + run.first * ink.pixelStep <= rect.y && rect.y + rect.h <= top + run.end * ink.pixelStep) return true;
+        }
+    }
+    return false;
+}
+
 // Each layer copies only its inked rows within the window, and of those only
 // the ones that no nearer layer hides behind opaque rows; the picture is the
 // same as copying every layer whole, back to front.

@@ -50,3 +50,6 @@ void scrollBackground(Game& game);
 // The vertical parallax of one frame, following the ship's climb or dive.
 void shiftBackground(Game& game);
 void drawBackground(const Game& game);
+// Whether the window rows of `rect` lie wholly behind opaque rows of some
+// layer, so that nothing drawn there before the background can show.
+bool hiddenBehindBackground(const Game& game, const SDL_Rect& rect);

@@ -29,11 +29,8 @@ void drawText(const Game& game, TTF_Font* font, const char* text, int left, int 
 
 void drawPowerTicks(const Game& game)
 {
-    SDL_Rect tick{kTickLeft, kTickTop, kTickWidth, kTickHeight};
-    for (int i = 0; i < game.player->power; ++i) {
-        copyImage(game.renderer, game.powerTickTexture, game.ink.powerTick, tick);
-        tick.x += kTickSpacing;
-    }
+    drawTickRow(game.renderer, game.ink.powerTicks, game.powerTickTexture, game.ink.powerTick, kTickLeft, kTickTop,
+                game.player->power, kTickWidth, kTickHeight, kTickSpacing);
 }
 
 void drawScore(const Game& game)
@@ -55,6 +52,11 @@ void drawRestartPrompt(const Game& game)
 }
 
 } // namespace
+
+TickRow composePowerTickRow(SDL_Renderer* renderer, SDL_Texture* tick)
+{
+    return composeTickRow(renderer, tick, kTickWidth, kTickHeight, kTickSpacing, kMaxPower);
+}
 
 void drawHud(const Game& game)
 {

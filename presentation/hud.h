@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/tick_row.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -18,3 +20,5 @@ inline constexpr int kTickHeight = 28;
 // The power gauge, the HUD frame, the score and, once the ship is lost, the
 // restart prompt.
 void drawHud(const Game& game);
+// The row that draws the whole power gauge in one copy.
+TickRow composePowerTickRow(SDL_Renderer* renderer, SDL_Texture* tick);

@@ -46,12 +46,15 @@ void updateStars(Game& game, float frameMs)
 void drawStars(const Game& game)
 {
     const SDL_Rect planet{game.planetX, kPlanetY, kPlanetSize, kPlanetSize};
-    copyImage(game.renderer, game.planetTexture, game.ink.planet, planet);
+    if (!hiddenBehindBackground(game, planet)) copyImage(game.renderer, game.planetTexture, game.ink.planet, planet);
 
     for (const auto& star : game.starField) {
-        // Every star is one pixel of the sheet stretched to its size.
+        // Every star is one pixel of the sheet stretched to its size. Each
+        // copy has a cost of its own, and the stars behind the background's
+        // opaque rows would never show.
         const SDL_Rect source{star->frame, 0, 1, 1};
         const SDL_Rect destination{star->x, star->y, star->width, star->height};
+        if (hiddenBehindBackground(game, destination)) continue;
         SDL_RenderCopy(game.renderer, star->texture, &source, &destination);
     }
 }

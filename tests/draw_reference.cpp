@@ -193,7 +193,8 @@ void stageHeavyPlay(Game& game)
     for (int i = 0; i < 59; ++i) {
         stageEnemy(game, static_cast<EnemyKind>(i % 3), 200 + (i % 10) * 100, 100 + (i / 10) * 90, 3 + i % 3, i % 4);
     }
-    stageEnemy(game, EnemyKind::Boss, 755, 240, 9, 2);
+    // More hit points than a composed row of ticks holds.
+    stageEnemy(game, EnemyKind::Boss, 755, 240, 40, 2);
     for (int i = 0; i < 150; ++i) {
         stageShot(game, true, (i * 97) % 1200, 80 + (i * 37) % 600, i % 4);
         stageShot(game, false, (i * 89) % 1250, 60 + (i * 53) % 640, i % 4);

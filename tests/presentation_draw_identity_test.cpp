@@ -107,6 +107,8 @@ const SceneryState kSceneryStates[] = {
     // Far shifts: layers reaching above the window and crossing each other.
     {64, {-60.0f, 171.0f, -95.0f, 233.0f}, 40},
     {200, {301.0f, 280.0f, 250.0f, 263.0f}, 333},
+    // The farthest layer raised until its opaque rows hide the planet.
+    {31, {90.0f, 20.0f, 0.0f, -300.4f}, 700},
 };
 
 void placeScenery(Game& game, const SceneryState& state)
