@@ -163,8 +163,8 @@ void shiftBackground(Game& game)
 bool hiddenBehindBackground(const Game& game, const SDL_Rect& rect)
 {
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
-        const BackgroundLayer& cover = game.backgroundLayers[layer];
-        const LayerInk& ink = game.ink.backgroundLayers[layer];
+        const BackgroundLayer& cover = layerAt(game, layer);
+        const LayerInk& ink = inkAt(game, layer);
         if (ink.pixelStep == 0 || ink.texture != cover.texture || cover.texture == nullptr || !spansWindowWidth(cover))
             continue;
         const int top = layerTop(cover);
