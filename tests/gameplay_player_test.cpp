@@ -100,10 +100,9 @@ TEST(PlayerDraw, TrailRowFollowsFacingAndTheTruncatedStep)
     SoftwareCanvas canvas;
     HeadlessGame headless(1000, canvas.renderer);
     Game& game = *headless.game;
-    constexpr int kTrailCell = 64;
     Player& ship = *game.player;
-    ship.texture = makeCellSheet(canvas.renderer, 1, 3, kPlayerSize, kPlayerSize);
-    ship.trailTexture = makeCellSheet(canvas.renderer, 4, 6, kTrailCell, kTrailCell);
+    ship.texture = makeCellSheet(canvas.renderer, 1, kShipTilts, kPlayerSize, kPlayerSize);
+    ship.trailTexture = makeCellSheet(canvas.renderer, kShipTrailFrames, 2 * kShipTilts, kShipTrailCell, kShipTrailCell);
     ship.x = 400;
     ship.y = 300;
 
