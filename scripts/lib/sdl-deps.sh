@@ -1,0 +1,85 @@
+# Shared by the scripts that build the game for another platform (the browser,
+# Windows): compiles SDL2, its three companions and FreeType from Debian's
+# sources into a prefix, once. Each library keeps a stamp of its source folder
+# and options, so a second run with the same ones skips it.
+#
+# Source it, set these, then call build_sdl_deps:
+#   label             what every message starts with ("web")
+#   deps              the folder of sources, builds, logs and stamps
+#   prefix            where the libraries are installed
+#   jobs              how many compilers run at once
+#   configure         array: the cmake command that configures for the platform
+#   sdl2_options      array: options of SDL2 only this platform needs
+#   image_backends    array: SDL2_image's backends this platform turns off
+# Those are set by the sourcing script, where shellcheck does not look:
+# shellcheck shell=bash disable=SC2154
+
+# Runs a command, then says how long it took.
+timed() {
+  local name="$1" start=$SECONDS
+  shift
+  "$@"
+  echo "$label: $name built in $((SECONDS - start)) s"
+}
+
+# Configures, compiles and installs one library into the prefix. The
+# libraries' builds are long and full of warnings that are not ours: the output
+# goes to a log, shown only when something fails.
+install_library() {
+  local name="$1" source="$2"
+  shift 2
+  local build="$deps/build/$name" log="$deps/$name.log"
+  rm -rf "$build"
+  if ! { "${configure[@]}" -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" &&
+    cmake --build "$build" --parallel "$jobs" && cmake --install "$build"; } >"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "$label: building $name failed; its whole log is $log" >&2
+    return 1
+  fi
+}
+
+# Builds one library unless the same sources with the same options built it
+# before.
+build_library() {
+  local name="$1" source="$2"
+  shift 2
+  local stamp="$deps/stamps/$name" options="$source $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$options" ]; then
+    echo "$label: $name already built"
+    return 0
+  fi
+  timed "$name" install_library "$name" "$source" "$@"
+  mkdir -p "$deps/stamps"
+  echo "$options" >"$stamp"
+}
+
+build_sdl_deps() {
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  local -A source
+  local name path
+  while IFS='=' read -r name path; do source[$name]="$path"; done < <("$root/scripts/sdl-sources" "$deps/src")
+
+  build_library sdl2 "${source[libsdl2]}" "${sdl2_options[@]}" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  build_library freetype "${source[freetype]}" \
+    -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
+    -DFT_DISABLE_BROTLI=TRUE
+  # The game's images are all PNG, decoded by the bundled stb_image.
+  local image_formats=() format
+  for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+    image_formats+=("-DSDL2IMAGE_$format=OFF")
+  done
+  build_library sdl2-image "${source[libsdl2-image]}" \
+    -DSDL2IMAGE_BACKEND_STB=ON "${image_backends[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF \
+    "${image_formats[@]}"
+  build_library sdl2-ttf "${source[libsdl2-ttf]}" \
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  # The game's sounds are WAV and its music MP3, decoded by the bundled dr_mp3.
+  build_library sdl2-mixer "${source[libsdl2-mixer]}" \
+    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+}
