@@ -91,11 +91,7 @@ TEST(AmmoPackDraw, ShowsItsFrameAtTwiceTheCellSize)
     for (int frame = 0; frame < kAmmoPackFrames; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         const int x = 100 + 200 * frame;
-        EXPECT_EQ(cellShownAt(canvas, x, 300).x, frame);
-        EXPECT_EQ(cellShownAt(canvas, x + kAmmoPackWidth - 1, 300 + kAmmoPackHeight - 1).x, frame);
-        EXPECT_EQ(cellShownAt(canvas, x + kAmmoPackWidth, 300).x, -1);
-        EXPECT_EQ(cellShownAt(canvas, x, 300 + kAmmoPackHeight).x, -1);
-        EXPECT_EQ(cellShownAt(canvas, x - 1, 300).x, -1);
+        expectCellCovers(canvas, SDL_Rect{x, 300, kAmmoPackWidth, kAmmoPackHeight}, frame);
     }
     SDL_DestroyTexture(game.ammoPackTexture);
 }

@@ -111,11 +111,7 @@ TEST(ExplosionDraw, ShowsItsFrameOverAShipSizedSquare)
         SCOPED_TRACE(testing::Message() << "frame " << frames[i]);
         const int x = 100 + 300 * i;
         const int y = 200 + 50 * i;
-        EXPECT_EQ(cellShownAt(canvas, x, y).x, frames[i]);
-        EXPECT_EQ(cellShownAt(canvas, x + 127, y + 127).x, frames[i]);
-        EXPECT_EQ(cellShownAt(canvas, x + 128, y).x, -1);
-        EXPECT_EQ(cellShownAt(canvas, x, y + 128).x, -1);
-        EXPECT_EQ(cellShownAt(canvas, x - 1, y).x, -1);
+        expectCellCovers(canvas, SDL_Rect{x, y, 128, 128}, frames[i]);
     }
     SDL_DestroyTexture(game.explosionTexture);
 }

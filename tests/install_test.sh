@@ -36,12 +36,8 @@ for size in 16 32 48 64 128 256; do
 done
 zcat "$prefix/share/man/man6/zephrane.6.gz" | grep -q '^\.TH ZEPHRANE 6' || { echo "FAIL: no manual page" >&2; failed=1; }
 
-status="$(play_until_quit "$game" "$root" "$work/reference.out" "$work/reference.err")"
-[ "$status" = 0 ] || { echo "FAIL: the build tree's game ended with $status" >&2; failed=1; }
-status="$(play_until_quit "$prefix/games/zephrane" "$work/elsewhere" "$work/installed.out" "$work/installed.err")"
-[ "$status" = 0 ] || { echo "FAIL: the installed game ended with $status" >&2; failed=1; }
-expect_same_transcript "installed game" "$work/installed.out" "$work/installed.err" \
-  "$work/reference.out" "$work/reference.err" || failed=1
+expect_plays_like_source_root "installed game" "$game" "$root" "$prefix/games/zephrane" "$work/elsewhere" \
+  "$work" installed || failed=1
 grep -qx "Succesfully loaded music!" "$work/installed.out" || { echo "FAIL: the music was not loaded" >&2; failed=1; }
 
 # Without its data the game must not open a black window that runs forever.

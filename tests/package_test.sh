@@ -31,10 +31,6 @@ desktop-file-validate "$usr/share/applications/zephrane.desktop" || { echo "FAIL
 appstreamcli validate --no-net "$usr/share/metainfo/zephrane.metainfo.xml" || { echo "FAIL: AppStream metadata" >&2; failed=1; }
 
 mkdir -p "$work/elsewhere"
-status="$(play_until_quit "$game" "$root" "$work/reference.out" "$work/reference.err")"
-[ "$status" = 0 ] || { echo "FAIL: the build tree's game ended with $status" >&2; failed=1; }
-status="$(play_until_quit "$usr/games/zephrane" "$work/elsewhere" "$work/unpacked.out" "$work/unpacked.err")"
-[ "$status" = 0 ] || { echo "FAIL: the unpacked game ended with $status" >&2; failed=1; }
-expect_same_transcript "unpacked package" "$work/unpacked.out" "$work/unpacked.err" \
-  "$work/reference.out" "$work/reference.err" || failed=1
+expect_plays_like_source_root "unpacked game" "$game" "$root" "$usr/games/zephrane" "$work/elsewhere" \
+  "$work" unpacked || failed=1
 exit "$failed"

@@ -209,6 +209,15 @@ SDL_Point cellShownAt(const SoftwareCanvas& canvas, int x, int y)
     return SDL_Point{(red - kCellColourBase) / kCellColourStep, (green - kCellColourBase) / kCellColourStep};
 }
 
+void expectCellCovers(const SoftwareCanvas& canvas, SDL_Rect area, int column)
+{
+    EXPECT_EQ(cellShownAt(canvas, area.x, area.y).x, column);
+    EXPECT_EQ(cellShownAt(canvas, area.x + area.w - 1, area.y + area.h - 1).x, column);
+    EXPECT_EQ(cellShownAt(canvas, area.x + area.w, area.y).x, -1);
+    EXPECT_EQ(cellShownAt(canvas, area.x, area.y + area.h).x, -1);
+    EXPECT_EQ(cellShownAt(canvas, area.x - 1, area.y).x, -1);
+}
+
 int countLines(const std::string& text, const std::string& line)
 {
     int count = 0;

@@ -96,6 +96,9 @@ AmmoPack& addAmmoPack(Game& game, int x, int y);
 // and the cell whose colour a canvas shows at a pixel ({-1, -1} for none).
 SDL_Texture* makeCellSheet(SDL_Renderer* renderer, int columns, int rows, int cellWidth, int cellHeight);
 SDL_Point cellShownAt(const SoftwareCanvas& canvas, int x, int y);
+// Expects `area` to show the sheet's `column` at both of its corners and
+// nothing just past its right, bottom and left edges.
+void expectCellCovers(const SoftwareCanvas& canvas, SDL_Rect area, int column);
 
 // How many whole lines of `text` are exactly `line`.
 int countLines(const std::string& text, const std::string& line);

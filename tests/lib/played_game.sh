@@ -26,15 +26,22 @@ play_until_quit() {
   echo "$status"
 }
 
-# Compares the transcript (standard output and error) of a game started
-# elsewhere with the one the build tree's game gives from the source root.
-expect_same_transcript() {
-  local name="$1" out="$2" err="$3" reference_out="$4" reference_err="$5" failed=0
-  if ! diff -u "$reference_out" "$out"; then
+# Plays the build tree's GAME from the source root ROOT and OTHER_GAME from
+# FOLDER, both until they quit, keeping their output in WORK as
+# reference.* and TAG.*: each must end with status 0 and give the same
+# transcript (standard output and error), with every data file found.
+expect_plays_like_source_root() {
+  local name="$1" game="$2" root="$3" other_game="$4" folder="$5" work="$6" tag="$7" status failed=0
+  local out="$work/$tag.out" err="$work/$tag.err"
+  status="$(play_until_quit "$game" "$root" "$work/reference.out" "$work/reference.err")"
+  [ "$status" = 0 ] || { echo "FAIL: the build tree's game ended with $status" >&2; failed=1; }
+  status="$(play_until_quit "$other_game" "$folder" "$out" "$err")"
+  [ "$status" = 0 ] || { echo "FAIL: the $name ended with $status" >&2; failed=1; }
+  if ! diff -u "$work/reference.out" "$out"; then
     echo "FAIL: $name: standard output differs from the game run from the source root" >&2
     failed=1
   fi
-  if ! diff -u "$reference_err" "$err"; then
+  if ! diff -u "$work/reference.err" "$err"; then
     echo "FAIL: $name: standard error differs from the game run from the source root" >&2
     failed=1
   fi
