@@ -1,11 +1,20 @@
 #include "app/frame_step.h"
 
 #include "app/input.h"
-#include "game/clock.h"
+#include "core/clock.h"
 #include "game/game.h"
+#include "game/phase.h"
+#include "gameplay/ammo_pack.h"
 #include "gameplay/collisions.h"
+#include "gameplay/enemy.h"
 #include "gameplay/enemy_pass.h"
+#include "gameplay/explosion.h"
+#include "gameplay/player.h"
+#include "gameplay/projectile.h"
+#include "gameplay/wave.h"
+#include "presentation/background.h"
 #include "presentation/hud.h"
+#include "presentation/stars.h"
 
 namespace {
 
@@ -125,8 +134,6 @@ void drawScene(const Game& game)
     }
     SDL_RenderPresent(game.renderer);
 }
-
-bool inStartScreen(const Game& game) { return game.elapsedMs < kStartScreenMs; }
 
 Steering steerFromHeldKeys(const Game& game)
 {

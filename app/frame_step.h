@@ -2,10 +2,6 @@
 
 struct Game;
 
-inline constexpr float kStartScreenMs = 5000.0f;
-
-bool inStartScreen(const Game& game);
-
 // Pixels per movement tick of the ship, from the arrow keys held.
 struct Steering {
     float horizontalStep;

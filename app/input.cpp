@@ -1,6 +1,6 @@
 #include "app/input.h"
 
-#include "app/frame_step.h"
+#include "game/phase.h"
 #include "app/platform.h"
 #include "app/restart.h"
 #include "game/game.h"

@@ -1,8 +1,8 @@
 #include "app/platform.h"
 
 #include "game/assets.h"
-#include "game/console.h"
-#include "game/world.h"
+#include "core/console.h"
+#include "core/world.h"
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>

@@ -4,6 +4,7 @@
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
 #include "game/game.h"
+#include "gameplay/explosion.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,7 @@
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
 #include "game/game.h"
+#include "game/phase.h"
 
 #include <benchmark/benchmark.h>
 

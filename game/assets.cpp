@@ -1,8 +1,7 @@
 #include "game/assets.h"
 
-#include "game/console.h"
-#include "game/game.h"
-#include "presentation/ink.h"
+#include "core/console.h"
+#include "core/ink.h"
 
 #include <SDL_image.h>
 
@@ -139,12 +138,12 @@ void reportSoundLoadFailure(const char* path, const char* reason)
 
 } // namespace
 
-SDL_Texture* loadTexture(Game& game, const char* path, InkMask* ink)
+SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink)
 {
     std::printf("Loading: %s...\n", path);
     std::fflush(stdout);
 
-    if (refuseOversizedImage(path, game.renderer)) return nullptr;
+    if (refuseOversizedImage(path, renderer)) return nullptr;
     SDL_Surface* surface = IMG_Load(path);
     if (surface == nullptr) {
         reportLoadFailure(path, IMG_GetError());
@@ -152,14 +151,14 @@ SDL_Texture* loadTexture(Game& game, const char* path, InkMask* ink)
     }
     // Without a renderer no texture can exist; the window's failure has been
     // reported, and blaming every image for it would only hide that line.
-    SDL_Texture* texture = game.renderer == nullptr ? nullptr : SDL_CreateTextureFromSurface(game.renderer, surface);
+    SDL_Texture* texture = renderer == nullptr ? nullptr : SDL_CreateTextureFromSurface(renderer, surface);
     if (ink != nullptr && texture != nullptr) {
         *ink = readInk(surface);
         ink->texture = texture;
     }
     SDL_FreeSurface(surface);
     if (texture == nullptr) {
-        if (game.renderer != nullptr) reportLoadFailure(path, SDL_GetError());
+        if (renderer != nullptr) reportLoadFailure(path, SDL_GetError());
         return nullptr;
     }
     printLine("Loaded!");

@@ -6,14 +6,15 @@
 
 #include <array>
 
-struct Game;
-
 // Every data file the game loads at start-up, relative to the data folder.
 inline constexpr const char* kMusicPath = "Sound/Main_Theme.mp3";
 inline constexpr const char* kShootSoundPath = "Sound/player_shoot.wav";
 inline constexpr const char* kEnemyExplodeSoundPath = "Sound/enemy_explode.wav";
 inline constexpr const char* kAmmoPackSoundPath = "Sound/ammo_pack.wav";
 inline constexpr const char* kPlayerExplodeSoundPath = "Sound/player_explode.wav";
+
+// Both of the HUD's fonts come from this one file.
+inline constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
 
 inline constexpr const char* kShipImagePath = "Assets/ship.png";
 inline constexpr const char* kPlayerShotImagePath = "Assets/player_projectile.png";
@@ -53,7 +54,7 @@ struct InkMask;
 // Loads one image into a texture for the game's renderer, with its two
 // transcript lines; null when the file or the texture could not be made.
 // Given `ink`, also reads where the image holds ink (left empty on failure).
-SDL_Texture* loadTexture(Game& game, const char* path, InkMask* ink = nullptr);
+SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink = nullptr);
 Mix_Chunk* loadSoundEffect(const char* path);
 // Loads the music with its transcript line; null when it could not be read.
 Mix_Music* loadMusic(const char* path);

@@ -1,9 +1,8 @@
 #include "game/game.h"
 
+#include "core/console.h"
+#include "core/random.h"
 #include "game/assets.h"
-#include "game/console.h"
-#include "game/random.h"
-#include "presentation/hud.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ void reserveLists(Game& game)
 SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, SheetInk& ink)
 {
     InkMask mask;
-    SDL_Texture* texture = loadTexture(game, path, &mask);
+    SDL_Texture* texture = loadTexture(game.renderer, path, &mask);
     ink = measureSheet(mask, layout);
     return texture;
 }
@@ -38,7 +37,7 @@ SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, 
 SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink)
 {
     InkMask mask;
-    SDL_Texture* texture = loadTexture(game, path, &mask);
+    SDL_Texture* texture = loadTexture(game.renderer, path, &mask);
     ink = measureImage(mask);
     return texture;
 }
@@ -48,7 +47,7 @@ static_assert(kBackgroundLayerImagePaths.size() == kBackgroundLayerCount, "one i
 void loadLayer(Game& game, std::size_t layer, const char* path)
 {
     InkMask mask;
-    game.backgroundLayers[layer].texture = loadTexture(game, path, &mask);
+    game.backgroundLayers[layer].texture = loadTexture(game.renderer, path, &mask);
     game.ink.backgroundLayers[layer] = measureLayer(mask);
 }
 
@@ -66,11 +65,11 @@ void loadImages(Game& game)
     game.enemyProjectileTexture =
         loadSheet(game, kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile);
     InkMask hudMask;
-    game.hudTexture = loadTexture(game, kHudImagePath, &hudMask);
+    game.hudTexture = loadTexture(game.renderer, kHudImagePath, &hudMask);
     ink.hud = measureScatteredImage(hudMask);
     game.powerTickTexture = loadImage(game, kPowerTickImagePath, ink.powerTick);
-    game.backgroundTestTexture = loadTexture(game, kBackgroundTestImagePath);
-    game.starTexture = loadTexture(game, kStarImagePath);
+    game.backgroundTestTexture = loadTexture(game.renderer, kBackgroundTestImagePath);
+    game.starTexture = loadTexture(game.renderer, kStarImagePath);
     for (std::size_t layer = 0; layer < kBackgroundLayerImagePaths.size(); ++layer) {
         loadLayer(game, layer, kBackgroundLayerImagePaths[layer]);
     }
@@ -78,10 +77,12 @@ void loadImages(Game& game)
     game.explosionTexture = loadSheet(game, kExplosionImagePath, kExplosionSheet, ink.explosion);
     game.ammoPackTexture = loadSheet(game, kAmmoPackImagePath, kAmmoPackSheet, ink.ammoPack);
     game.bossTexture = loadImage(game, kBossImagePath, ink.boss);
-    game.startScreenTexture = loadTexture(game, kStartScreenImagePath);
+    game.startScreenTexture = loadTexture(game.renderer, kStartScreenImagePath);
     game.enemyPowerTickTexture = loadImage(game, kEnemyPowerTickImagePath, ink.enemyPowerTick);
-    ink.powerTicks = composePowerTickRow(game.renderer, game.powerTickTexture);
-    ink.enemyPowerTicks = composeEnemyTickRow(game.renderer, game.enemyPowerTickTexture);
+    ink.powerTicks =
+        composeTickRow(game.renderer, game.powerTickTexture, kTickWidth, kTickHeight, kTickSpacing, kMaxPower);
+    ink.enemyPowerTicks = composeTickRow(game.renderer, game.enemyPowerTickTexture, kEnemyTickWidth,
+                                         kEnemyTickHeight, kEnemyTickSpacing, kEnemyTickRowCapacity);
     prepareStartScreenPicture(game.startScreenPicture, game.renderer);
 }
 
@@ -112,7 +113,7 @@ Game::Game(SDL_Renderer* platformRenderer)
     promptFont = openFont(kFontPath, kPromptFontPoints);
     loadImages(*this);
 
-    placeBackgroundLayers(*this);
+    placeBackgroundLayers(backgroundLayers);
     parallaxStep = kStartParallaxStep;
     planetResetX = kPlanetStartX;
     planetX = kPlanetStartX;
@@ -122,5 +123,5 @@ Game::Game(SDL_Renderer* platformRenderer)
     backgroundScrollStep = kStartBackgroundScrollStep;
     starDepthCount = kStarDepthCount;
     starsPerDepth = kStarsPerDepth;
-    createStars(*this);
+    createStars(starField, starTexture, starDepthCount, starsPerDepth);
 }

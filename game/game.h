@@ -1,17 +1,17 @@
 #pragma once
 
-#include "game/world.h"
-#include "gameplay/ammo_pack.h"
-#include "gameplay/enemy.h"
-#include "gameplay/explosion.h"
-#include "gameplay/player.h"
-#include "gameplay/projectile.h"
-#include "gameplay/wave.h"
-#include "presentation/background.h"
-#include "presentation/ink.h"
-#include "presentation/start_screen.h"
-#include "presentation/stars.h"
-#include "presentation/tick_row.h"
+#include "core/ink.h"
+#include "core/start_screen_picture.h"
+#include "core/tick_row.h"
+#include "core/world.h"
+#include "entities/ammo_pack.h"
+#include "entities/background_layer.h"
+#include "entities/enemy.h"
+#include "entities/explosion.h"
+#include "entities/player.h"
+#include "entities/projectile.h"
+#include "entities/star.h"
+#include "entities/wave.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,9 +20,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-
-// Both of the HUD's fonts come from this one file.
-inline constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
 
 // Where each image holds ink, measured as it loads: the drawing copies only
 // the inked parts, which draws the same picture for a fraction of the cost.
@@ -85,7 +82,7 @@ struct Game {
     SDL_Texture* bossTexture = nullptr;
     SDL_Texture* startScreenTexture = nullptr;
     SDL_Texture* enemyPowerTickTexture = nullptr;
-    std::array<BackgroundLayer, kBackgroundLayerCount> backgroundLayers{};
+    BackgroundLayers backgroundLayers{};
     float parallaxStep = 0.0f;
     int planetResetX = 0;
     int planetX = 0;

@@ -1,8 +1,11 @@
 #include "gameplay/collisions.h"
 
+#include "core/sound.h"
+#include "core/world.h"
 #include "game/game.h"
-#include "game/sound.h"
-#include "game/world.h"
+#include "gameplay/ammo_pack.h"
+#include "gameplay/explosion.h"
+#include "gameplay/projectile.h"
 
 namespace {
 

@@ -1,65 +1,6 @@
 #pragma once
 
-#include "game/world.h"
-#include "presentation/ink.h"
-#include "presentation/tick_row.h"
-
-#include <SDL.h>
-
-#include <cstdint>
-
 struct Game;
 
-enum class EnemyKind : std::int32_t { Patroller = 0, Weaver = 1, Chaser = 2, Boss = 3 };
-
-// Enemies enter just outside the right edge of the window.
-inline constexpr int kEnemyStartX = kWindowWidth;
-inline constexpr int kEnemySize = 128;
-inline constexpr int kBossWidth = 512;
-inline constexpr int kBossHeight = 256;
-
-// The sheets as the drawing reads them: one ship a row in the order of the
-// kinds, and a trail four frames wide.
-inline constexpr int kEnemyShipKinds = 3;
-inline constexpr int kEnemyTrailCell = 64;
-inline constexpr int kEnemyTrailFrames = 4;
-inline constexpr SheetLayout kEnemyShipsSheet{kEnemySize, kEnemySize, kEnemySize, kEnemySize, 1, kEnemyShipKinds};
-inline constexpr SheetLayout kEnemyTrailSheet{kEnemyTrailCell, kEnemyTrailCell, kEnemyTrailCell, kEnemyTrailCell,
-                                              kEnemyTrailFrames, 1};
-
-struct Enemy {
-    EnemyKind kind;
-    SDL_Texture* texture;
-    SDL_Texture* trailTexture;
-    int x = kEnemyStartX;
-    int y;
-    int width = kEnemySize;
-    int height = kEnemySize;
-    float dx = 0.0f;
-    float dy = 0.0f;
-    int hitPoints;
-    float moveTimer = 0.0f;
-    float animTimer = 0.0f;
-    float fireTimer = 0.0f;
-    float age = 0.0f;
-    bool movingUp = false;
-    bool movingDown = true;
-    bool weaveUp = true;
-    float weavePeriod = 1000.0f;
-    float weaveRamp = 0.0f;
-    bool defeated = false;
-    bool readyToFire = false;
-    int exitSpeed = 4;
-    int weaveSpeed = 3;
-    int chaseSpeed = 6;
-    int frame = 0;
-
-    Enemy(SDL_Texture* shipsTexture, SDL_Texture* shipTrailTexture, EnemyKind enemyKind, int top, int startHitPoints);
-
-    // Timers, animation and at most one movement tick of the kind's flight.
-    void update(float frameMs, int playerX, int playerY);
-};
-
+// Each enemy with its trail and, under it, its gauge of hit points.
 void drawEnemies(const Game& game);
-// The row that draws an enemy's power ticks in one copy.
-TickRow composeEnemyTickRow(SDL_Renderer* renderer, SDL_Texture* tick);

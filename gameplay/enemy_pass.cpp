@@ -1,12 +1,11 @@
 #include "gameplay/enemy_pass.h"
 
+#include "core/sound.h"
+#include "core/world.h"
 #include "game/game.h"
-#include "game/sound.h"
-#include "game/world.h"
 
 namespace {
 
-constexpr int kEnemyShotWidth = 32;
 constexpr int kEnemyShotStep = -20;
 constexpr int kBossVolley[] = {-10, 10, 0};
 constexpr int kBossScore = 1000;

@@ -1,17 +1,15 @@
 #include "gameplay/explosion.h"
 
+#include "core/ink.h"
+#include "core/world.h"
+#include "entities/explosion.h"
 #include "game/game.h"
-#include "game/world.h"
 
 namespace {
 
 constexpr float kExplosionFrameMs = 90.0f;
-// Every explosion covers a ship-sized square, whatever the size of the ship.
-constexpr int kExplosionDrawnSize = 128;
 
 } // namespace
-
-Explosion::Explosion(int left, int top, SDL_Texture* sheet) : texture(sheet), x(left), y(top) {}
 
 void spawnExplosion(Game& game, int x, int y)
 {

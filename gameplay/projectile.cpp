@@ -1,13 +1,15 @@
 #include "gameplay/projectile.h"
 
-#include "game/console.h"
+#include "core/console.h"
+#include "core/ink.h"
+#include "core/sound.h"
+#include "core/world.h"
+#include "entities/player.h"
+#include "entities/projectile.h"
 #include "game/game.h"
-#include "game/sound.h"
-#include "game/world.h"
 
 namespace {
 
-constexpr int kPlayerShotWidth = 128;
 constexpr int kPlayerShotStep = 40;
 
 void moveList(List<Projectile>& shots, float ms)
@@ -41,11 +43,6 @@ void drawList(const Game& game, const List<Projectile>& shots, const SheetLayout
 }
 
 } // namespace
-
-Projectile::Projectile(int startX, int startY, SDL_Texture* sheet, int stepX, int stepY, int drawnWidth)
-    : texture(sheet), width(drawnWidth), x(startX), y(startY), dx(stepX), dy(stepY)
-{
-}
 
 void reportProjectileDeleted() { printLine("Deleting a projectile"); }
 

@@ -1,39 +1,6 @@
 #pragma once
 
-#include "presentation/ink.h"
-
-#include <SDL.h>
-
 struct Game;
-
-inline constexpr int kProjectileHeight = 32;
-
-// Both shot sheets hold four frames of 64 by 16; the enemy sheet is read
-// through a window that slides a quarter cell per frame.
-inline constexpr int kShotFrames = 4;
-inline constexpr int kShotCellWidth = 64;
-inline constexpr int kShotCellHeight = 16;
-inline constexpr int kEnemyShotFrameStride = 16;
-inline constexpr SheetLayout kPlayerShotSheet{kShotCellWidth, kShotCellHeight, kShotCellWidth, kShotCellHeight,
-                                              kShotFrames, 1};
-inline constexpr SheetLayout kEnemyShotSheet{kShotCellWidth, kShotCellHeight, kEnemyShotFrameStride, kShotCellHeight,
-                                             kShotFrames, 1};
-
-struct Projectile {
-    SDL_Texture* texture;
-    int width;
-    int height = kProjectileHeight;
-    int x;
-    int y;
-    int dx;
-    int dy;
-    float moveTimer = 0.0f;
-    float animTimer = 0.0f;
-    int frame = 0;
-    bool expired = false;
-
-    Projectile(int startX, int startY, SDL_Texture* sheet, int stepX, int stepY, int drawnWidth);
-};
 
 // The console line that every destroyed shot leaves, here or in a collision.
 void reportProjectileDeleted();

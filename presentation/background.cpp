@@ -1,18 +1,18 @@
 #include "presentation/background.h"
 
+#include "core/ink.h"
+#include "core/world.h"
+#include "entities/background_layer.h"
+#include "entities/player.h"
 #include "game/game.h"
-#include "game/world.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <numeric>
 
 namespace {
 
 // Layer 0 is the front: the nearer a layer, the larger its factor and the
 // faster it scrolls and shifts.
 constexpr int kLayerFactor[kBackgroundLayerCount] = {4, 3, 2, 1};
-constexpr float kLayerStartOffsetY[kBackgroundLayerCount] = {90.0f, 20.0f, 0.0f, -20.0f};
 
 void shiftLayers(Game& game, float direction)
 {
@@ -20,9 +20,6 @@ void shiftLayers(Game& game, float direction)
         layerAt(game, layer).offsetY += direction * static_cast<float>(kLayerFactor[layer]) * game.parallaxStep;
     }
 }
-
-int floorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
-int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
 
 int layerTop(const BackgroundLayer& copy) { return static_cast<int>(copy.offsetY); }
 
@@ -99,43 +96,6 @@ const BackgroundLayer& layerAt(const Game& game, int layer)
 }
 
 const LayerInk& inkAt(const Game& game, int layer) { return game.ink.backgroundLayers[static_cast<std::size_t>(layer)]; }
-
-LayerInk measureLayer(const InkMask& mask)
-{
-    LayerInk ink;
-    const int rows = mask.height;
-    // Rows can be cut apart only where the renderers' 16.16 fixed-point step
-    // between window rows and image rows is exact.
-    if (rows <= 0 || (static_cast<std::int64_t>(rows) << 16) % kWindowHeight != 0) return ink;
-    const int common = std::gcd(rows, kWindowHeight);
-    ink.texture = mask.texture;
-    ink.imageWidth = mask.width;
-    ink.partlyTransparent = hasPartialAlpha(mask);
-    ink.rowStep = rows / common;
-    ink.pixelStep = kWindowHeight / common;
-    for (const RowRun& run : inkedRows(mask)) {
-        const RowRun steps{run.first / ink.rowStep, ceilDiv(run.end, ink.rowStep)};
-        if (!ink.inkedSteps.empty() && ink.inkedSteps.back().end >= steps.first) {
-            ink.inkedSteps.back().end = steps.end;
-        } else {
-            ink.inkedSteps.push_back(steps);
-        }
-    }
-    for (const RowRun& run : opaqueRows(mask)) {
-        const RowRun steps{ceilDiv(run.first, ink.rowStep), run.end / ink.rowStep};
-        if (steps.first < steps.end) ink.opaqueSteps.push_back(steps);
-    }
-    return ink;
-}
-
-void placeBackgroundLayers(Game& game)
-{
-    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
-        layerAt(game, layer).firstX = 0;
-        layerAt(game, layer).secondX = kWindowWidth;
-        layerAt(game, layer).offsetY = kLayerStartOffsetY[layer];
-    }
-}
 
 void scrollBackground(Game& game)
 {

@@ -1,8 +1,11 @@
 #include "presentation/hud.h"
 
+#include "core/ink.h"
+#include "core/tick_row.h"
+#include "core/world.h"
+#include "entities/player.h"
 #include "game/assets.h"
 #include "game/game.h"
-#include "game/world.h"
 
 #include <cstdio>
 
@@ -52,11 +55,6 @@ void drawRestartPrompt(const Game& game)
 }
 
 } // namespace
-
-TickRow composePowerTickRow(SDL_Renderer* renderer, SDL_Texture* tick)
-{
-    return composeTickRow(renderer, tick, kTickWidth, kTickHeight, kTickSpacing, kMaxPower);
-}
 
 void drawHud(const Game& game)
 {

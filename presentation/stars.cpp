@@ -1,8 +1,11 @@
 #include "presentation/stars.h"
 
+#include "core/ink.h"
+#include "core/random.h"
+#include "core/world.h"
+#include "entities/star.h"
 #include "game/game.h"
-#include "game/random.h"
-#include "game/world.h"
+#include "presentation/background.h"
 
 namespace {
 
@@ -13,19 +16,6 @@ constexpr int kPlanetStep = 2;
 constexpr int kStarReentrySpread = 640;
 
 } // namespace
-
-void createStars(Game& game)
-{
-    game.starField.reserve(static_cast<std::size_t>(game.starDepthCount * game.starsPerDepth));
-    for (int depth = 0; depth < game.starDepthCount; ++depth) {
-        for (int i = 0; i < game.starsPerDepth; ++i) {
-            const int x = drawRandom() % kWindowWidth;
-            const int y = drawRandom() % kWindowHeight;
-            const int size = depth + 1;
-            game.starField.push_back(std::make_unique<Star>(Star{game.starTexture, size, size, 1.0f, x, y, 0}));
-        }
-    }
-}
 
 void updateStars(Game& game, float frameMs)
 {

@@ -1,6 +1,7 @@
 #include "tests/draw_reference.h"
 
 #include "game/game.h"
+#include "gameplay/explosion.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,3 +1,4 @@
+#include "gameplay/ammo_pack.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

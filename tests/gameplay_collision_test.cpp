@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "game/phase.h"
 #include "gameplay/collisions.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ struct CollisionTest : testing::Test {
 // Player shots are 128 x 32; this one covers a 128 x 128 enemy at (600, 300).
 Projectile& addShotOver(Game& game, int enemyX, int enemyY)
 {
-    return addShot(game.playerProjectiles, enemyX - 64, enemyY + 48, 40, 0, 128);
+    return addShot(game.playerProjectiles, enemyX - 64, enemyY + 48, 40, 0, kPlayerShotWidth);
 }
 
 TEST_F(CollisionTest, EnemyTakesOneHitPerFrame)
@@ -138,7 +139,7 @@ TEST_F(CollisionTest, EveryRammerBringsItsOwnExplosionAndEnemyShotsThenPassThrou
 {
     addEnemy(game, EnemyKind::Chaser, 150, 250, 3);
     addEnemy(game, EnemyKind::Weaver, 60, 160, 3);
-    addShot(game.enemyProjectiles, 120, 260, -20, 0, 32);
+    addShot(game.enemyProjectiles, 120, 260, -20, 0, kEnemyShotWidth);
     addAmmoPack(game, 120, 220);
     resolve();
     EXPECT_EQ(ship.power, 0);
@@ -162,7 +163,7 @@ TEST_F(CollisionTest, WreckLetsEverythingPassButItsShotsStillHit)
         addEnemy(game, EnemyKind::Chaser, 150, 250, 3);
         Enemy& target = addEnemy(game, EnemyKind::Chaser, 800, 400, 3);
         addShotOver(game, 800, 400);
-        addShot(game.enemyProjectiles, 120, 260, -20, 0, 32);
+        addShot(game.enemyProjectiles, 120, 260, -20, 0, kEnemyShotWidth);
         addAmmoPack(game, 120, 220);
         resolve();
         EXPECT_EQ(ship.power, power);
@@ -211,7 +212,7 @@ TEST_F(CollisionTest, EnemyShotsAndPacksBehindARemovalAreNotTested)
         game.enemyProjectiles.clear();
         game.ammoPacks.clear();
         ship.power = 20;
-        for (bool over : c.overShip) addShot(game.enemyProjectiles, over ? 150 : 900, 250, -20, 0, 32);
+        for (bool over : c.overShip) addShot(game.enemyProjectiles, over ? 150 : 900, 250, -20, 0, kEnemyShotWidth);
         std::string out = resolve();
         EXPECT_EQ(ship.power, 20 - c.hits);
         EXPECT_EQ(game.enemyProjectiles.size(), c.overShip.size() - static_cast<std::size_t>(c.hits));
@@ -256,7 +257,7 @@ TEST(CollisionFrames, DeathEffectsOnlyForAShipLeftAtExactlyZero)
         Player& ship = *game.player;
         ship.power = c.power;
         for (bool over : c.overShip) {
-            addShot(game.enemyProjectiles, over ? ship.x + 60 : 900, over ? ship.y + 40 : 600, -20, 0, 32);
+            addShot(game.enemyProjectiles, over ? ship.x + 60 : 900, over ? ship.y + 40 : 600, -20, 0, kEnemyShotWidth);
         }
         const auto frame = [&] {
             ticks += static_cast<std::uint32_t>(kTickMs);

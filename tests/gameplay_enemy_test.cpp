@@ -1,3 +1,4 @@
+#include "gameplay/enemy.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -298,11 +299,11 @@ TEST(EnemyDraw, PowerTicksUnderTheShip)
         for (int left : c.lefts) {
             SCOPED_TRACE(testing::Message() << "tick at " << left);
             EXPECT_EQ(cellShownAt(canvas, left, c.top).x, 0);
-            EXPECT_EQ(cellShownAt(canvas, left + 11, c.top + 33).x, 0);
+            EXPECT_EQ(cellShownAt(canvas, left + kEnemyTickWidth - 1, c.top + kEnemyTickHeight - 1).x, 0);
             EXPECT_EQ(cellShownAt(canvas, left - 1, c.top).x, -1);
-            EXPECT_EQ(cellShownAt(canvas, left + 12, c.top).x, -1);
+            EXPECT_EQ(cellShownAt(canvas, left + kEnemyTickWidth, c.top).x, -1);
             EXPECT_EQ(cellShownAt(canvas, left, c.top - 1).x, -1);
-            EXPECT_EQ(cellShownAt(canvas, left, c.top + 34).x, -1);
+            EXPECT_EQ(cellShownAt(canvas, left, c.top + kEnemyTickHeight).x, -1);
         }
     }
     SDL_DestroyTexture(game.enemyPowerTickTexture);

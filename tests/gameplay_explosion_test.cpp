@@ -1,3 +1,4 @@
+#include "gameplay/explosion.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST(ExplosionDraw, ShowsItsFrameOverAShipSizedSquare)
         SCOPED_TRACE(testing::Message() << "frame " << frames[i]);
         const int x = 100 + 300 * i;
         const int y = 200 + 50 * i;
-        expectCellCovers(canvas, SDL_Rect{x, y, 128, 128}, frames[i]);
+        expectCellCovers(canvas, SDL_Rect{x, y, kExplosionDrawnSize, kExplosionDrawnSize}, frames[i]);
     }
     SDL_DestroyTexture(game.explosionTexture);
 }

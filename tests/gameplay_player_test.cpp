@@ -1,6 +1,8 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "game/phase.h"
+#include "gameplay/player.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +95,8 @@ TEST(PlayerMove, UnsteeredShipDriftsOnePixelATickDownToTheLeftBound)
     }
 }
 
-// The trail is drawn from 90 px left of the ship at twice its cell size; the
-// ship covers its right part, so the trail is read left of the ship.
+// The trail is drawn from its offset left of the ship at twice its cell size;
+// the ship covers its right part, so the trail is read left of the ship.
 TEST(PlayerDraw, TrailRowFollowsFacingAndTheTruncatedStep)
 {
     SoftwareCanvas canvas;
@@ -133,12 +135,11 @@ TEST(PlayerDraw, TrailRowFollowsFacingAndTheTruncatedStep)
         const SDL_Point trail = cellShownAt(canvas, ship.x - 50, ship.y + 100);
         EXPECT_EQ(trail.x, c.frame);
         EXPECT_EQ(trail.y, c.trailRow);
-        const SDL_Point hull = cellShownAt(canvas, ship.x + 64, ship.y + 64);
+        const SDL_Point hull = cellShownAt(canvas, ship.x + kPlayerSize / 2, ship.y + kPlayerSize / 2);
         EXPECT_EQ(hull.x, 0);
         EXPECT_EQ(hull.y, c.shipRow);
-        // The trail starts 90 px left of the ship.
-        EXPECT_EQ(cellShownAt(canvas, ship.x - 90, ship.y).y, c.trailRow);
-        EXPECT_EQ(cellShownAt(canvas, ship.x - 91, ship.y).y, -1);
+        EXPECT_EQ(cellShownAt(canvas, ship.x - kShipTrailOffsetX, ship.y).y, c.trailRow);
+        EXPECT_EQ(cellShownAt(canvas, ship.x - kShipTrailOffsetX - 1, ship.y).y, -1);
     }
     SDL_DestroyTexture(ship.texture);
     SDL_DestroyTexture(ship.trailTexture);

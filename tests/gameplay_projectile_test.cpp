@@ -1,14 +1,14 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "game/phase.h"
+#include "gameplay/projectile.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr float kTickMs = 17.0f;
-constexpr int kPlayerShotWidth = 128;
-constexpr int kEnemyShotWidth = 32;
 const std::string kShotLine = "Deleting a projectile";
 
 TEST(FireShot, CostsOnePowerWhileThereIsPowerToSpend)

@@ -1,6 +1,8 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "game/phase.h"
+#include "gameplay/wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "game/phase.h"
 #include "tools/gauge_reader.h"
 
 #include <SDL_image.h>

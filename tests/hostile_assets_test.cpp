@@ -48,7 +48,7 @@ struct LoadResult {
 LoadResult loadCapturingConsole(Game& game, const char* path)
 {
     LoadResult result{};
-    const CapturedOutput captured = captureOutputOf([&] { result.texture = loadTexture(game, path); });
+    const CapturedOutput captured = captureOutputOf([&] { result.texture = loadTexture(game.renderer, path); });
     result.out = captured.out;
     result.err = captured.err;
     return result;

@@ -55,7 +55,7 @@ TEST_F(BackgroundFixture, FirstCopyGoesBehindItsPartnerOnceItLeaves)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "layer " << row.layer);
-        placeBackgroundLayers(*game);
+        placeBackgroundLayers(game->backgroundLayers);
         const BackgroundLayer& copy = layerAt(*game, row.layer);
         scroll(row.ticks - 1);
         EXPECT_EQ(copy.firstX, row.firstBeforeLastTick);
@@ -143,7 +143,7 @@ TEST_F(BackgroundFixture, ShiftFollowsTheShipWithinItsBounds)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        placeBackgroundLayers(*game);
+        placeBackgroundLayers(game->backgroundLayers);
         game->player->y = row.y;
         game->upHeld = row.up;
         game->downHeld = row.down;

@@ -2,6 +2,8 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "game/phase.h"
+#include "presentation/background.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +115,7 @@ const SceneryState kSceneryStates[] = {
 
 void placeScenery(Game& game, const SceneryState& state)
 {
-    placeBackgroundLayers(game);
+    placeBackgroundLayers(game.backgroundLayers);
     for (int tick = 0; tick < state.scrollTicks; ++tick) scrollBackground(game);
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) layerAt(game, layer).offsetY = state.offsetY[layer];
     game.planetX = state.planetX;

@@ -1,6 +1,10 @@
 #include "tests/test_support.h"
 
 #include "app/restart.h"
+#include "game/phase.h"
+#include "gameplay/explosion.h"
+#include "presentation/background.h"
+#include "presentation/stars.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +40,7 @@ struct RestartFixture : testing::Test {
         game->player->power = -1;
     }
 
-    bool inStartScreenNow() const { return game->elapsedMs < 5000.0f; }
+    bool inStartScreenNow() const { return inStartScreen(*game); }
 
     Enemy* addPatroller(int y)
     {

@@ -1,7 +1,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
-#include "game/sound.h"
+#include "core/sound.h"
 
 #include <gtest/gtest.h>
 

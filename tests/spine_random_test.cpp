@@ -1,6 +1,6 @@
 #include "tests/test_support.h"
 
-#include "game/random.h"
+#include "core/random.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "app/main_loop.h"
 #include "app/platform.h"
-#include "game/clock.h"
+#include "core/clock.h"
+#include "presentation/background.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 #include "tools/gauge_reader.h"
 
-#include "gameplay/player.h"
-#include "game/world.h"
-#include "presentation/hud.h"
+#include "entities/player.h"
+#include "core/world.h"
 
 #include <cstdlib>
 

@@ -13,8 +13,9 @@
 
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
-#include "game/clock.h"
+#include "core/clock.h"
 #include "game/game.h"
+#include "game/phase.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,6 +1,6 @@
-#include "presentation/ink.h"
+#include "core/ink.h"
 
-#include "game/world.h"
+#include "core/world.h"
 
 #include <cstdint>
 #include <numeric>
@@ -269,4 +269,32 @@ std::vector<SDL_Rect> inkRectangles(const InkMask& mask)
         }
     }
     return boxes;
+}
+
+LayerInk measureLayer(const InkMask& mask)
+{
+    LayerInk ink;
+    const int rows = mask.height;
+    // Rows can be cut apart only where the renderers' 16.16 fixed-point step
+    // between window rows and image rows is exact.
+    if (rows <= 0 || (static_cast<std::int64_t>(rows) << 16) % kWindowHeight != 0) return ink;
+    const int common = std::gcd(rows, kWindowHeight);
+    ink.texture = mask.texture;
+    ink.imageWidth = mask.width;
+    ink.partlyTransparent = hasPartialAlpha(mask);
+    ink.rowStep = rows / common;
+    ink.pixelStep = kWindowHeight / common;
+    for (const RowRun& run : inkedRows(mask)) {
+        const RowRun steps{run.first / ink.rowStep, ceilDiv(run.end, ink.rowStep)};
+        if (!ink.inkedSteps.empty() && ink.inkedSteps.back().end >= steps.first) {
+            ink.inkedSteps.back().end = steps.end;
+        } else {
+            ink.inkedSteps.push_back(steps);
+        }
+    }
+    for (const RowRun& run : opaqueRows(mask)) {
+        const RowRun steps{ceilDiv(run.first, ink.rowStep), run.end / ink.rowStep};
+        if (steps.first < steps.end) ink.opaqueSteps.push_back(steps);
+    }
+    return ink;
 }

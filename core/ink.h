@@ -84,3 +84,26 @@ std::vector<RowRun> opaqueRows(const InkMask& mask);
 // the ink of each band of rows gathered into runs of columns, and runs of the
 // same columns in following bands joined into one box.
 std::vector<SDL_Rect> inkRectangles(const InkMask& mask);
+
+// Integer division rounded down, and up, whatever the signs.
+inline int floorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+inline int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
+
+// Where an image stretched to the window's height holds ink, in steps of whole
+// rows: `rowStep` image rows onto `pixelStep` window rows. A step of 0 means
+// the rows cannot be told apart exactly, and the image is copied whole.
+struct LayerInk {
+    SDL_Texture* texture = nullptr;
+    int imageWidth = 0;
+    int rowStep = 0;
+    int pixelStep = 0;
+    std::vector<RowRun> inkedSteps;
+    // Steps opaque from edge to edge: whatever lies behind them never shows.
+    std::vector<RowRun> opaqueSteps;
+    // Layers always hang out of the window, and SDL's software renderer rounds
+    // partly transparent pixels of such copies its own way: a layer that has
+    // any is copied whole, and only hides what lies behind its opaque rows.
+    bool partlyTransparent = false;
+};
+
+LayerInk measureLayer(const InkMask& mask);

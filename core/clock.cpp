@@ -1,4 +1,4 @@
-#include "game/clock.h"
+#include "core/clock.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "game/console.h"
+#include "core/console.h"
 
 #include <cstdio>
 

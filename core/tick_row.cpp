@@ -1,4 +1,4 @@
-#include "presentation/tick_row.h"
+#include "core/tick_row.h"
 
 TickRow composeTickRow(SDL_Renderer* renderer, SDL_Texture* tick, int width, int height, int spacing, int capacity)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/ink.h"
+#include "core/ink.h"
 
 #include <SDL.h>
 

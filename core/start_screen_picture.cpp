@@ -1,6 +1,6 @@
-#include "presentation/start_screen.h"
+#include "core/start_screen_picture.h"
 
-#include "game/world.h"
+#include "core/world.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "game/random.h"
+#include "core/random.h"
 
-#include "game/clock.h"
+#include "core/clock.h"
 
 namespace {
 std::uint32_t randomState = 1;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/world.h"
+#include "core/ink.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+enum class EnemyKind : std::int32_t { Patroller = 0, Weaver = 1, Chaser = 2, Boss = 3 };
+
+// Enemies enter just outside the right edge of the window.
+inline constexpr int kEnemyStartX = kWindowWidth;
+inline constexpr int kEnemySize = 128;
+inline constexpr int kBossWidth = 512;
+inline constexpr int kBossHeight = 256;
+
+// The sheets as the drawing reads them: one ship a row in the order of the
+// kinds, and a trail four frames wide.
+inline constexpr int kEnemyShipKinds = 3;
+inline constexpr int kEnemyTrailCell = 64;
+inline constexpr int kEnemyTrailFrames = 4;
+inline constexpr SheetLayout kEnemyShipsSheet{kEnemySize, kEnemySize, kEnemySize, kEnemySize, 1, kEnemyShipKinds};
+inline constexpr SheetLayout kEnemyTrailSheet{kEnemyTrailCell, kEnemyTrailCell, kEnemyTrailCell, kEnemyTrailCell,
+                                              kEnemyTrailFrames, 1};
+// The trail is drawn ship-sized, starting this far right of the ship.
+inline constexpr int kEnemyTrailOffsetX = 94;
+
+// The gauge under each enemy: one tick a hit point, in a row that ends just
+// right of the ship's vertical centre line.
+inline constexpr int kEnemyTickWidth = 12;
+inline constexpr int kEnemyTickHeight = 34;
+inline constexpr int kEnemyTickSpacing = 15;
+inline constexpr int kEnemyTickRowOffset = 3;
+// Hit points grow with the wave number; longer gauges are drawn tick by tick.
+inline constexpr int kEnemyTickRowCapacity = 32;
+
+struct Enemy {
+    EnemyKind kind;
+    SDL_Texture* texture;
+    SDL_Texture* trailTexture;
+    int x = kEnemyStartX;
+    int y;
+    int width = kEnemySize;
+    int height = kEnemySize;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    int hitPoints;
+    float moveTimer = 0.0f;
+    float animTimer = 0.0f;
+    float fireTimer = 0.0f;
+    float age = 0.0f;
+    bool movingUp = false;
+    bool movingDown = true;
+    bool weaveUp = true;
+    float weavePeriod = 1000.0f;
+    float weaveRamp = 0.0f;
+    bool defeated = false;
+    bool readyToFire = false;
+    int exitSpeed = 4;
+    int weaveSpeed = 3;
+    int chaseSpeed = 6;
+    int frame = 0;
+
+    Enemy(SDL_Texture* shipsTexture, SDL_Texture* shipTrailTexture, EnemyKind enemyKind, int top, int startHitPoints);
+
+    // Timers, animation and at most one movement tick of the kind's flight.
+    void update(float frameMs, int playerX, int playerY);
+};

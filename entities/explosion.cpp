@@ -1,0 +1,3 @@
+#include "entities/explosion.h"
+
+Explosion::Explosion(int left, int top, SDL_Texture* sheet) : texture(sheet), x(left), y(top) {}
