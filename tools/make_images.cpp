@@ -9,6 +9,7 @@
 // Nothing depends on the clock or on std::rand: the output is the same on
 // every run.
 
+#include "game/assets.h"
 #include "images/drawing.h"
 #include "images/effects.h"
 #include "images/lettering.h"
@@ -38,8 +39,6 @@ Canvas stackCells(const std::vector<Canvas>& cells)
     }
     return sheet;
 }
-
-constexpr const char* kFontPath = "Fonts/Thirteen-Pixel-Fonts.ttf";
 
 } // namespace
 
