@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // The ship, the enemies and the pickups share one pace: whatever the frame
@@ -13,6 +14,7 @@ namespace {
 // How each mover is made, updated and measured: the distance it has covered
 // in whole movement ticks, each of which carries it `kStep` pixels.
 struct ShipMover {
+    static constexpr const char* kName = "Ship";
     static constexpr int kStep = 5;
     Player ship{nullptr, nullptr};
     void update(float ms) { ship.update(ms, static_cast<float>(kStep), 0.0f); }
@@ -21,6 +23,7 @@ struct ShipMover {
 };
 
 struct EnemyMover {
+    static constexpr const char* kName = "Enemy";
     static constexpr int kStep = 6;
     static constexpr int kStartX = 800;
     Enemy chaser = [] {
@@ -35,6 +38,7 @@ struct EnemyMover {
 };
 
 struct AmmoPackMover {
+    static constexpr const char* kName = "AmmoPack";
     static constexpr int kStep = 3;
     static constexpr int kStartX = 900;
     AmmoPack pack{kStartX, 200, nullptr};
@@ -46,8 +50,14 @@ struct AmmoPackMover {
 template <class Mover>
 struct PaceTest : testing::Test {};
 
+// Each suite is named for its mover rather than numbered.
+struct MoverName {
+    template <class Mover>
+    static std::string GetName(int) { return Mover::kName; }
+};
+
 using Movers = testing::Types<ShipMover, EnemyMover, AmmoPackMover>;
-TYPED_TEST_SUITE(PaceTest, Movers);
+TYPED_TEST_SUITE(PaceTest, Movers, MoverName);
 
 TYPED_TEST(PaceTest, OneTickAndOneFramePerCallWhateverTheFrameTime)
 {
