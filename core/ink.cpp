@@ -2,6 +2,7 @@
 
 #include "core/world.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 
@@ -82,10 +83,12 @@ Span alignSpan(const Span& whole, int boxStart, int boxEnd)
                 (last - first) / sourceStep * destStep};
 }
 
-bool hangsOutOfWindow(const SDL_Rect& rect)
+bool liesWithin(const SDL_Rect& rect, int width, int height)
 {
-    return rect.x < 0 || rect.y < 0 || rect.x + rect.w > kWindowWidth || rect.y + rect.h > kWindowHeight;
+    return rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= width && rect.y + rect.h <= height;
 }
+
+bool hangsOutOfWindow(const SDL_Rect& rect) { return !liesWithin(rect, kWindowWidth, kWindowHeight); }
 
 } // namespace
 
@@ -97,11 +100,36 @@ bool hasPartialAlpha(const InkMask& mask)
     return false;
 }
 
-InkMask readInk(SDL_Surface* surface)
+namespace {
+
+// The texels of `surface` as `texture` holds them, row by row; none when the
+// texture's format has other than four bytes a texel.
+void readTexels(InkMask& mask, SDL_Surface* surface, SDL_Texture* texture)
+{
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_BYTESPERPIXEL(format) != 4) return;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (converted == nullptr) return;
+    mask.format = format;
+    mask.texels.resize(static_cast<std::size_t>(converted->w) * static_cast<std::size_t>(converted->h));
+    SDL_LockSurface(converted);
+    for (int y = 0; y < converted->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) + y * converted->pitch);
+        std::copy(row, row + converted->w, mask.texels.begin() + static_cast<std::ptrdiff_t>(y) * converted->w);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+}
+
+} // namespace
+
+InkMask readInk(SDL_Surface* surface, SDL_Texture* texture)
 {
     InkMask mask;
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA8888, 0);
     if (pixels == nullptr) return mask;
+    mask.texture = texture;
+    if (texture != nullptr) readTexels(mask, surface, texture);
     mask.width = pixels->w;
     mask.height = pixels->h;
     mask.alpha.resize(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height));
@@ -142,6 +170,9 @@ SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
     SheetInk ink;
     if (mask.alpha.empty()) return ink;
     ink.texture = mask.texture;
+    ink.width = mask.width;
+    ink.height = mask.height;
+    ink.texels = TexelSource{mask.texture, {0, 0}};
     ink.layout = layout;
     ink.boxes.reserve(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
     for (int row = 0; row < layout.rows; ++row) {
@@ -163,6 +194,9 @@ SheetInk measureScatteredImage(const InkMask& mask)
     SheetInk ink;
     if (mask.alpha.empty()) return ink;
     ink.texture = mask.texture;
+    ink.width = mask.width;
+    ink.height = mask.height;
+    ink.texels = TexelSource{mask.texture, {0, 0}};
     ink.layout = SheetLayout{mask.width, mask.height, mask.width, mask.height, 1, 1};
     ink.boxes = inkRectangles(mask);
     return ink;
@@ -175,7 +209,7 @@ const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int col
     return &ink.boxes[static_cast<std::size_t>(row * layout.columns + column)];
 }
 
-void copyInk(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box,
+void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& source, const SDL_Rect& box,
              const SDL_Rect& destination)
 {
     SDL_Rect part{};
@@ -187,21 +221,22 @@ void copyInk(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& sourc
     // SDL's software renderer blends a scaled copy that hangs out of the window
     // through another path, which rounds partly transparent pixels its own
     // way: a part that would fit inside is then copied whole, like the rest.
-    if (hangsOutOfWindow(destination) && !hangsOutOfWindow(partDestination)) {
-        SDL_RenderCopy(renderer, texture, &source, &destination);
-        return;
-    }
-    SDL_RenderCopy(renderer, texture, &partSource, &partDestination);
+    const bool whole = hangsOutOfWindow(destination) && !hangsOutOfWindow(partDestination);
+    const SDL_Rect& copied = whole ? source : partSource;
+    const SDL_Rect atlasSource{copied.x + texels.origin.x, copied.y + texels.origin.y, copied.w, copied.h};
+    SDL_RenderCopy(renderer, texels.texture, &atlasSource, whole ? &destination : &partDestination);
 }
 
 void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
               const SDL_Rect& source, const SDL_Rect& destination)
 {
     const SDL_Rect* box = cellInk(ink, texture, column, row);
-    if (box == nullptr) {
+    // SDL cuts a source reaching out of its texture to the texture's edge,
+    // which an atlas holding the image would not do.
+    if (box == nullptr || !liesWithin(source, ink.width, ink.height)) {
         SDL_RenderCopy(renderer, texture, &source, &destination);
     } else {
-        copyInk(renderer, texture, source, *box, destination);
+        copyInk(renderer, ink.texels, source, *box, destination);
     }
 }
 
@@ -219,10 +254,10 @@ void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink
     if (ink.boxes.size() > 1 && (!wholeTexels || hangsOutOfWindow(destination))) {
         SDL_Rect all = ink.boxes.front();
         for (const SDL_Rect& box : ink.boxes) SDL_UnionRect(&all, &box, &all);
-        copyInk(renderer, texture, whole, all, destination);
+        copyInk(renderer, ink.texels, whole, all, destination);
         return;
     }
-    for (const SDL_Rect& box : ink.boxes) copyInk(renderer, texture, whole, box, destination);
+    for (const SDL_Rect& box : ink.boxes) copyInk(renderer, ink.texels, whole, box, destination);
 }
 
 std::vector<RowRun> inkedRows(const InkMask& mask)

@@ -11,16 +11,20 @@
 // or not, so the drawing copies only the inked parts.
 
 // The alpha of every pixel of a loaded image, row by row, and the texture
-// made from it.
+// made from it. With the texture come its texels, in the texture's own pixel
+// format, so that the image can be packed into an atlas texel for texel.
 struct InkMask {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> alpha;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    std::vector<Uint32> texels;
 };
 
-// Reads the alpha of a freshly loaded surface, whatever its pixel format.
-InkMask readInk(SDL_Surface* surface);
+// Reads the alpha of a freshly loaded surface, whatever its pixel format,
+// and, given the texture made from it, its texels.
+InkMask readInk(SDL_Surface* surface, SDL_Texture* texture = nullptr);
 // Whether any pixel is neither fully transparent nor fully opaque.
 bool hasPartialAlpha(const InkMask& mask);
 
@@ -35,13 +39,24 @@ struct SheetLayout {
     int rows;
 };
 
+// Where the texels of a measured image are copied from: its own texture, or
+// an atlas holding it with its top-left corner at `origin`.
+struct TexelSource {
+    SDL_Texture* texture = nullptr;
+    SDL_Point origin{0, 0};
+};
+
 // The smallest box holding every inked pixel of each cell, in the sheet's own
 // coordinates; an empty box (width 0) for a cell with no ink at all. The
 // boxes hold for `texture` only: a copy from any other texture is made whole.
+// Copies of the image's known cells take their texels from `texels`.
 struct SheetInk {
     SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
     SheetLayout layout{0, 0, 0, 0, 0, 0};
     std::vector<SDL_Rect> boxes;
+    TexelSource texels;
 };
 
 SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout);
@@ -56,14 +71,15 @@ SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area);
 // caller then copies the cell as it is, which draws the same).
 const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row);
 
-// Copies the inked part `box` of `source` (both in texture coordinates) to the
-// part of `destination` where the whole copy would put it. The part is widened
-// to whole steps of the scale, so that every pixel samples the same texel as in
-// the whole copy; on an axis whose scale no exact step fits, the whole extent
-// is copied. An empty box copies nothing.
-void copyInk(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& box,
+// Copies the inked part `box` of `source` (both in the image's coordinates,
+// read from `texels`) to the part of `destination` where the whole copy would
+// put it. The part is widened to whole steps of the scale, so that every pixel
+// samples the same texel as in the whole copy; on an axis whose scale no exact
+// step fits, the whole extent is copied. An empty box copies nothing.
+void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& source, const SDL_Rect& box,
              const SDL_Rect& destination);
-// The same for a cell of a sheet: the whole source when the cell is unknown.
+// The same for a cell of a sheet: the whole source, from `texture` itself,
+// when the cell is unknown or the source reaches out of the image.
 void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
               const SDL_Rect& source, const SDL_Rect& destination);
 // A whole image, measured by measureImage or measureScatteredImage, copied to

@@ -6,22 +6,23 @@
 
 // A gauge draws the same small tick again and again a fixed step apart. On a
 // renderer without a GPU each copy costs more than its few pixels, so the row
-// of ticks is composed once, texel for texel, into a texture of its own, and
+// of ticks is composed once, texel for texel, into an image of its own, and
 // a gauge is then one copy of the row's first ticks.
 struct TickRow {
     SDL_Texture* tick = nullptr;
-    SDL_Texture* texture = nullptr;
     int capacity = 0;
     int width = 0;
     int height = 0;
     int spacing = 0;
+    // Where the composed row is copied from; none until it is packed.
+    TexelSource texels;
 };
 
-// Composes up to `capacity` ticks of `tick`, each `width` by `height` and
-// `spacing` apart. None when the renderer cannot draw into textures, or when
-// the tick image is not exactly the size it is drawn at (a row of stretched
-// ticks might not sample as the single copies do).
-TickRow composeTickRow(SDL_Renderer* renderer, SDL_Texture* tick, int width, int height, int spacing, int capacity);
+// The image of up to `row.capacity` ticks of the image `tick`, each
+// `row.width` by `row.height` and `row.spacing` apart, on transparent texels.
+// Empty when the tick image carries no texels or is not exactly the size it
+// is drawn at (a row of stretched ticks might not sample as single copies do).
+InkMask composeTickRow(const InkMask& tick, const TickRow& row);
 
 // `count` ticks of `tick` from (left, top) to the right: one copy of the row
 // when it was composed from this tick and holds that many, otherwise one

@@ -153,8 +153,7 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink)
     // reported, and blaming every image for it would only hide that line.
     SDL_Texture* texture = renderer == nullptr ? nullptr : SDL_CreateTextureFromSurface(renderer, surface);
     if (ink != nullptr && texture != nullptr) {
-        *ink = readInk(surface);
-        ink->texture = texture;
+        *ink = readInk(surface, texture);
     }
     SDL_FreeSurface(surface);
     if (texture == nullptr) {

@@ -2,7 +2,11 @@
 
 #include "core/console.h"
 #include "core/random.h"
+#include "core/sprite_atlas.h"
 #include "game/assets.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,20 +30,36 @@ void reserveLists(Game& game)
     game.ammoPacks.reserve(kListReserve);
 }
 
-SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, SheetInk& ink)
+// Sprite images are measured as they load and kept, texels and all, until
+// every one is in and they are packed together.
+SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, SheetInk& ink,
+                       std::vector<AtlasItem>& sprites)
 {
     InkMask mask;
     SDL_Texture* texture = loadTexture(game.renderer, path, &mask);
     ink = measureSheet(mask, layout);
+    sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
     return texture;
 }
 
-SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink)
+SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink, std::vector<AtlasItem>& sprites)
 {
     InkMask mask;
     SDL_Texture* texture = loadTexture(game.renderer, path, &mask);
     ink = measureImage(mask);
+    sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
     return texture;
+}
+
+// A gauge's row of ticks joins the sprites, composed from its tick's image.
+void addTickRow(std::vector<AtlasItem>& sprites, TickRow& row)
+{
+    for (const AtlasItem& sprite : sprites) {
+        if (sprite.image.texture != row.tick) continue;
+        InkMask composed = composeTickRow(sprite.image, row);
+        sprites.push_back(AtlasItem{std::move(composed), &row.texels});
+        return;
+    }
 }
 
 static_assert(kBackgroundLayerImagePaths.size() == kBackgroundLayerCount, "one image per background layer");
@@ -56,33 +76,36 @@ void loadLayer(Game& game, std::size_t layer, const char* path)
 void loadImages(Game& game)
 {
     SceneInk& ink = game.ink;
-    game.shipTexture = loadSheet(game, kShipImagePath, kShipSheet, ink.ship);
+    std::vector<AtlasItem> sprites;
+    game.shipTexture = loadSheet(game, kShipImagePath, kShipSheet, ink.ship, sprites);
     game.playerProjectileTexture =
-        loadSheet(game, kPlayerShotImagePath, kPlayerShotSheet, ink.playerProjectile);
-    game.shipTrailTexture = loadSheet(game, kShipTrailImagePath, kShipTrailSheet, ink.shipTrail);
-    game.enemyShipsTexture = loadSheet(game, kEnemyShipsImagePath, kEnemyShipsSheet, ink.enemyShips);
-    game.enemyShipTrailTexture = loadSheet(game, kEnemyTrailImagePath, kEnemyTrailSheet, ink.enemyShipTrail);
+        loadSheet(game, kPlayerShotImagePath, kPlayerShotSheet, ink.playerProjectile, sprites);
+    game.shipTrailTexture = loadSheet(game, kShipTrailImagePath, kShipTrailSheet, ink.shipTrail, sprites);
+    game.enemyShipsTexture = loadSheet(game, kEnemyShipsImagePath, kEnemyShipsSheet, ink.enemyShips, sprites);
+    game.enemyShipTrailTexture = loadSheet(game, kEnemyTrailImagePath, kEnemyTrailSheet, ink.enemyShipTrail, sprites);
     game.enemyProjectileTexture =
-        loadSheet(game, kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile);
+        loadSheet(game, kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile, sprites);
     InkMask hudMask;
     game.hudTexture = loadTexture(game.renderer, kHudImagePath, &hudMask);
     ink.hud = measureScatteredImage(hudMask);
-    game.powerTickTexture = loadImage(game, kPowerTickImagePath, ink.powerTick);
+    game.powerTickTexture = loadImage(game, kPowerTickImagePath, ink.powerTick, sprites);
     game.backgroundTestTexture = loadTexture(game.renderer, kBackgroundTestImagePath);
     game.starTexture = loadTexture(game.renderer, kStarImagePath);
     for (std::size_t layer = 0; layer < kBackgroundLayerImagePaths.size(); ++layer) {
         loadLayer(game, layer, kBackgroundLayerImagePaths[layer]);
     }
-    game.planetTexture = loadImage(game, kPlanetImagePath, ink.planet);
-    game.explosionTexture = loadSheet(game, kExplosionImagePath, kExplosionSheet, ink.explosion);
-    game.ammoPackTexture = loadSheet(game, kAmmoPackImagePath, kAmmoPackSheet, ink.ammoPack);
-    game.bossTexture = loadImage(game, kBossImagePath, ink.boss);
+    game.planetTexture = loadImage(game, kPlanetImagePath, ink.planet, sprites);
+    game.explosionTexture = loadSheet(game, kExplosionImagePath, kExplosionSheet, ink.explosion, sprites);
+    game.ammoPackTexture = loadSheet(game, kAmmoPackImagePath, kAmmoPackSheet, ink.ammoPack, sprites);
+    game.bossTexture = loadImage(game, kBossImagePath, ink.boss, sprites);
     game.startScreenTexture = loadTexture(game.renderer, kStartScreenImagePath);
-    game.enemyPowerTickTexture = loadImage(game, kEnemyPowerTickImagePath, ink.enemyPowerTick);
-    ink.powerTicks =
-        composeTickRow(game.renderer, game.powerTickTexture, kTickWidth, kTickHeight, kTickSpacing, kMaxPower);
-    ink.enemyPowerTicks = composeTickRow(game.renderer, game.enemyPowerTickTexture, kEnemyTickWidth,
-                                         kEnemyTickHeight, kEnemyTickSpacing, kEnemyTickRowCapacity);
+    game.enemyPowerTickTexture = loadImage(game, kEnemyPowerTickImagePath, ink.enemyPowerTick, sprites);
+    ink.powerTicks = TickRow{game.powerTickTexture, kMaxPower, kTickWidth, kTickHeight, kTickSpacing, {}};
+    ink.enemyPowerTicks = TickRow{game.enemyPowerTickTexture, kEnemyTickRowCapacity, kEnemyTickWidth,
+                                  kEnemyTickHeight, kEnemyTickSpacing, {}};
+    addTickRow(sprites, ink.powerTicks);
+    addTickRow(sprites, ink.enemyPowerTicks);
+    packAtlas(game.renderer, sprites);
     prepareStartScreenPicture(game.startScreenPicture, game.renderer);
 }
 

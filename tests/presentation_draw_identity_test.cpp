@@ -2,6 +2,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "core/sprite_atlas.h"
 #include "game/phase.h"
 #include "presentation/background.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 // The game draws only the inked parts of its images and composes the frozen
@@ -249,43 +251,120 @@ const ScaleCase kScaleCases[] = {
     {640, 360, {-333, 91, 1280, 720}}, // hanging out of the window
 };
 
+// Packs the pattern's measured inks into an atlas, after a taller image that
+// takes the atlas's corner, so that every copy is made from elsewhere.
+SDL_Texture* packPattern(SDL_Renderer* renderer, const InkMask& pattern, const std::vector<SheetInk*>& inks)
+{
+    SDL_Surface* image = makePatternImage(37, 1500);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    const InkMask other = readInk(image, texture);
+    SDL_FreeSurface(image);
+    TexelSource otherPlace;
+    std::vector<AtlasItem> items{{other, &otherPlace}};
+    for (SheetInk* ink : inks) items.push_back(AtlasItem{pattern, &ink->texels});
+    SDL_Texture* atlas = packAtlas(renderer, items);
+    EXPECT_NE(atlas, nullptr);
+    for (const SheetInk* ink : inks) {
+        EXPECT_EQ(ink->texels.texture, atlas);
+        EXPECT_TRUE(ink->texels.origin.x > 0 || ink->texels.origin.y > 0);
+    }
+    SDL_DestroyTexture(texture);
+    return atlas;
+}
+
 TEST(DrawIdentity, InkedPartsDrawTheWholeImageAtAnyScale)
 {
     for (const ScaleCase& scale : kScaleCases) {
-        SCOPED_TRACE(testing::Message() << scale.imageWidth << "x" << scale.imageHeight << " at " << scale.destination.x
-                                        << "," << scale.destination.y);
-        SoftwareCanvas canvas;
-        SDL_Surface* image = makePatternImage(scale.imageWidth, scale.imageHeight);
-        InkMask mask = readInk(image);
-        mask.texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
-        SDL_FreeSurface(image);
+        for (const bool packed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale.imageWidth << "x" << scale.imageHeight << " at "
+                                            << scale.destination.x << "," << scale.destination.y
+                                            << (packed ? ", from an atlas" : ""));
+            SoftwareCanvas canvas;
+            SDL_Surface* image = makePatternImage(scale.imageWidth, scale.imageHeight);
+            SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
+            const InkMask mask = readInk(image, texture);
+            SDL_FreeSurface(image);
 
-        const SheetInk scattered = measureScatteredImage(mask);
-        const SheetInk whole = measureImage(mask);
-        const SheetLayout quarters{scale.imageWidth / 2, scale.imageHeight / 2, scale.imageWidth / 2,
-                                   scale.imageHeight / 2, 2, 2};
-        const SheetInk sheet = measureSheet(mask, quarters);
-        auto draw = [&](const std::function<void()>& body) {
-            SDL_SetRenderDrawColor(canvas.renderer, 10, 20, 30, 255);
-            SDL_RenderClear(canvas.renderer);
-            body();
-            SDL_RenderFlush(canvas.renderer);
-            return capture(canvas.surface);
-        };
-        const Capture reference = draw([&] { SDL_RenderCopy(canvas.renderer, mask.texture, nullptr, &scale.destination); });
-        expectSamePixels(draw([&] { copyImage(canvas.renderer, mask.texture, scattered, scale.destination); }), reference,
-                         kColour);
-        expectSamePixels(draw([&] { copyImage(canvas.renderer, mask.texture, whole, scale.destination); }), reference,
-                         kColour);
+            SheetInk scattered = measureScatteredImage(mask);
+            SheetInk whole = measureImage(mask);
+            const SheetLayout quarters{scale.imageWidth / 2, scale.imageHeight / 2, scale.imageWidth / 2,
+                                       scale.imageHeight / 2, 2, 2};
+            SheetInk sheet = measureSheet(mask, quarters);
+            SDL_Texture* atlas = packed ? packPattern(canvas.renderer, mask, {&scattered, &whole, &sheet}) : nullptr;
+            auto draw = [&](const std::function<void()>& body) {
+                SDL_SetRenderDrawColor(canvas.renderer, 10, 20, 30, 255);
+                SDL_RenderClear(canvas.renderer);
+                body();
+                SDL_RenderFlush(canvas.renderer);
+                return capture(canvas.surface);
+            };
+            const Capture reference = draw([&] { SDL_RenderCopy(canvas.renderer, texture, nullptr, &scale.destination); });
+            expectSamePixels(draw([&] { copyImage(canvas.renderer, texture, scattered, scale.destination); }), reference,
+                             kColour);
+            expectSamePixels(draw([&] { copyImage(canvas.renderer, texture, whole, scale.destination); }), reference,
+                             kColour);
 
-        // One quarter cell, drawn to the matching quarter of the destination.
-        const SDL_Rect cell{quarters.strideX, quarters.strideY, quarters.cellWidth, quarters.cellHeight};
-        const SDL_Rect quarter{scale.destination.x + scale.destination.w / 2, scale.destination.y + scale.destination.h / 2,
-                               scale.destination.w / 2, scale.destination.h / 2};
-        expectSamePixels(draw([&] { copyCell(canvas.renderer, mask.texture, sheet, 1, 1, cell, quarter); }),
-                         draw([&] { SDL_RenderCopy(canvas.renderer, mask.texture, &cell, &quarter); }), kColour);
-        SDL_DestroyTexture(mask.texture);
+            // One quarter cell, drawn to the matching quarter of the destination.
+            const SDL_Rect cell{quarters.strideX, quarters.strideY, quarters.cellWidth, quarters.cellHeight};
+            const SDL_Rect quarter{scale.destination.x + scale.destination.w / 2,
+                                   scale.destination.y + scale.destination.h / 2, scale.destination.w / 2,
+                                   scale.destination.h / 2};
+            expectSamePixels(draw([&] { copyCell(canvas.renderer, texture, sheet, 1, 1, cell, quarter); }),
+                             draw([&] { SDL_RenderCopy(canvas.renderer, texture, &cell, &quarter); }), kColour);
+            // A source reaching past the image's edge, which SDL cuts there.
+            const SDL_Rect reaching{cell.x, cell.y, cell.w + 7, cell.h + 3};
+            expectSamePixels(draw([&] { copyCell(canvas.renderer, texture, sheet, 1, 1, reaching, quarter); }),
+                             draw([&] { SDL_RenderCopy(canvas.renderer, texture, &reaching, &quarter); }), kColour);
+            SDL_DestroyTexture(atlas);
+            SDL_DestroyTexture(texture);
+        }
     }
+}
+
+// Only images that draw exactly alike from the atlas go in: the same pixel
+// format, blending and modulation, nearest-texel scaling, and texels known.
+TEST(DrawIdentity, TheAtlasTakesOnlyImagesThatDrawAlikeThere)
+{
+    SoftwareCanvas canvas;
+    SDL_Surface* image = makePatternImage(64, 36);
+    SDL_Surface* otherFormat = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    struct Case {
+        const char* what;
+        SDL_Surface* image;
+        void (*change)(SDL_Texture*);
+        bool packed;
+    };
+    const Case cases[] = {
+        {"as loaded", image, [](SDL_Texture*) {}, true},
+        {"scaled smoothly", image, [](SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear); },
+         false},
+        {"not blended", image, [](SDL_Texture* texture) { SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE); }, false},
+        {"tinted", image, [](SDL_Texture* texture) { SDL_SetTextureColorMod(texture, 200, 255, 255); }, false},
+        {"faded", image, [](SDL_Texture* texture) { SDL_SetTextureAlphaMod(texture, 100); }, false},
+        {"in another format", otherFormat, [](SDL_Texture*) {}, false},
+        {"with no texels known", nullptr, [](SDL_Texture*) {}, false},
+    };
+    std::vector<SDL_Texture*> textures;
+    std::vector<TexelSource> places(std::size(cases));
+    std::vector<AtlasItem> items;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SDL_Surface* surface = cases[i].image != nullptr ? cases[i].image : image;
+        textures.push_back(SDL_CreateTextureFromSurface(canvas.renderer, surface));
+        cases[i].change(textures.back());
+        places[i] = TexelSource{textures.back(), {0, 0}};
+        items.push_back(AtlasItem{readInk(surface, cases[i].image != nullptr ? textures.back() : nullptr), &places[i]});
+        items.back().image.texture = textures.back();
+    }
+    SDL_Texture* atlas = packAtlas(canvas.renderer, items);
+    ASSERT_NE(atlas, nullptr);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(places[i].texture, cases[i].packed ? atlas : textures[i]);
+    }
+    for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+    SDL_DestroyTexture(atlas);
+    SDL_FreeSurface(otherFormat);
+    SDL_FreeSurface(image);
 }
 
 // Background layers of the pattern, each shifted its own way: the rows the
@@ -299,8 +378,8 @@ TEST(DrawIdentity, PatternLayersDrawTheSameAtEveryShift)
     stageLightPlay(game);
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
         SDL_Surface* image = makePatternImage(640 - 64 * layer, 360, layer == kBackgroundLayerCount - 1);
-        InkMask mask = readInk(image);
-        mask.texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(canvas.renderer, image);
+        const InkMask mask = readInk(image, texture);
         SDL_FreeSurface(image);
         layerAt(game, layer).texture = mask.texture;
         game.ink.backgroundLayers[static_cast<std::size_t>(layer)] = measureLayer(mask);
