@@ -13,6 +13,12 @@ namespace {
 constexpr int kBandRows = 4;
 constexpr int kGapColumns = 8;
 
+// What one more copy costs a software rasteriser, in texels of a copy: it
+// shades whole blocks of 4x4 pixels, so a band edge at any row shades about
+// three rows more across the band's width, and each copy costs its own setup.
+constexpr long kBandEdgeRows = 3;
+constexpr long kCopyCostTexels = 200;
+
 std::uint8_t alphaAt(const InkMask& mask, int x, int y)
 {
     return mask.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)];
@@ -81,6 +87,57 @@ Span alignSpan(const Span& whole, int boxStart, int boxEnd)
     if (last > whole.sourceLength) last = whole.sourceLength;
     return Span{whole.sourceStart + first, last - first, whole.destStart + first / sourceStep * destStep,
                 (last - first) / sourceStep * destStep};
+}
+
+// One row's ink, columns [left, right); left == right for none.
+struct RowInk {
+    int left;
+    int right;
+};
+
+RowInk rowInk(const InkMask& mask, int y, int left, int right)
+{
+    while (left < right && alphaAt(mask, left, y) == 0) ++left;
+    while (right > left && alphaAt(mask, right - 1, y) == 0) --right;
+    return RowInk{left, right};
+}
+
+// The box of the ink of rows [first, end), from each row's ink.
+SDL_Rect bandBox(const std::vector<RowInk>& rows, int first, int end, const SDL_Rect& inside)
+{
+    int top = -1;
+    int bottom = -1;
+    int left = 0;
+    int right = 0;
+    for (int y = first; y < end; ++y) {
+        const RowInk& ink = rows[static_cast<std::size_t>(y)];
+        if (ink.left == ink.right) continue;
+        if (top < 0) {
+            top = y;
+            left = ink.left;
+            right = ink.right;
+        }
+        bottom = y + 1;
+        left = std::min(left, ink.left);
+        right = std::max(right, ink.right);
+    }
+    if (top < 0) return SDL_Rect{inside.x, inside.y + first, 0, 0};
+    return SDL_Rect{left, inside.y + top, right - left, bottom - top};
+}
+
+long bandCost(const SDL_Rect& band)
+{
+    if (band.w == 0) return 0;
+    return static_cast<long>(band.w) * (band.h + kBandEdgeRows) + kCopyCostTexels;
+}
+
+// Whether a nearest-texel copy of `sourceLength` texels onto `destLength`
+// pixels maps every texel onto the same whole number of pixels, with the
+// renderers' 16.16 fixed-point step exact.
+bool texelsMapWhole(int sourceLength, int destLength)
+{
+    return sourceLength > 0 && destLength % sourceLength == 0 &&
+           (static_cast<std::int64_t>(sourceLength) << 16) % destLength == 0;
 }
 
 bool liesWithin(const SDL_Rect& rect, int width, int height)
@@ -165,6 +222,35 @@ SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area)
     return SDL_Rect{left, top, lastColumn - left + 1, last - top + 1};
 }
 
+std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area)
+{
+    const SDL_Rect image{0, 0, mask.width, mask.height};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&image, &area, &inside)) return {};
+    std::vector<RowInk> rows;
+    for (int y = inside.y; y < inside.y + inside.h; ++y) rows.push_back(rowInk(mask, y, inside.x, inside.x + inside.w));
+    // The cheapest cut of the first `end` rows, and where its last band begins.
+    const std::size_t count = rows.size();
+    std::vector<long> cheapest(count + 1, 0);
+    std::vector<int> lastBand(count + 1, 0);
+    for (std::size_t end = 1; end <= count; ++end) {
+        cheapest[end] = -1;
+        for (std::size_t first = 0; first < end; ++first) {
+            const long cost = cheapest[first] + bandCost(bandBox(rows, static_cast<int>(first), static_cast<int>(end), inside));
+            if (cheapest[end] < 0 || cost < cheapest[end]) {
+                cheapest[end] = cost;
+                lastBand[end] = static_cast<int>(first);
+            }
+        }
+    }
+    std::vector<SDL_Rect> bands;
+    for (int end = static_cast<int>(count); end > 0; end = lastBand[static_cast<std::size_t>(end)]) {
+        const SDL_Rect band = bandBox(rows, lastBand[static_cast<std::size_t>(end)], end, inside);
+        if (band.w > 0) bands.insert(bands.begin(), band);
+    }
+    return bands;
+}
+
 SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
 {
     SheetInk ink;
@@ -179,8 +265,12 @@ SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
         for (int column = 0; column < layout.columns; ++column) {
             const SDL_Rect cell{column * layout.strideX, row * layout.strideY, layout.cellWidth, layout.cellHeight};
             ink.boxes.push_back(inkBox(mask, cell));
+            ink.firstBand.push_back(ink.bands.size());
+            const std::vector<SDL_Rect> bands = inkBands(mask, cell);
+            ink.bands.insert(ink.bands.end(), bands.begin(), bands.end());
         }
     }
+    ink.firstBand.push_back(ink.bands.size());
     return ink;
 }
 
@@ -202,11 +292,38 @@ SheetInk measureScatteredImage(const InkMask& mask)
     return ink;
 }
 
-const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row)
+namespace {
+
+// The number of a known cell of `texture`, or -1.
+int cellNumber(const SheetInk& ink, const SDL_Texture* texture, int column, int row)
 {
     const SheetLayout& layout = ink.layout;
-    if (texture == nullptr || ink.texture != texture || column < 0 || row < 0 || column >= layout.columns || row >= layout.rows) return nullptr;
-    return &ink.boxes[static_cast<std::size_t>(row * layout.columns + column)];
+    if (texture == nullptr || ink.texture != texture || column < 0 || row < 0 || column >= layout.columns || row >= layout.rows) return -1;
+    return row * layout.columns + column;
+}
+
+// Band by band where the cell's rows map onto whole pixel rows, so that the
+// bands widened to whole steps cannot overlap, and where the copy stays inside
+// the window, so that no band falls back to the whole cell; otherwise its box.
+void copyCellInk(SDL_Renderer* renderer, const SheetInk& ink, int cell, const SDL_Rect& source,
+                 const SDL_Rect& destination)
+{
+    const auto number = static_cast<std::size_t>(cell);
+    if (number + 1 >= ink.firstBand.size() || hangsOutOfWindow(destination) || !texelsMapWhole(source.h, destination.h)) {
+        copyInk(renderer, ink.texels, source, ink.boxes[number], destination);
+        return;
+    }
+    for (std::size_t band = ink.firstBand[number]; band < ink.firstBand[number + 1]; ++band) {
+        copyInk(renderer, ink.texels, source, ink.bands[band], destination);
+    }
+}
+
+} // namespace
+
+const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row)
+{
+    const int cell = cellNumber(ink, texture, column, row);
+    return cell < 0 ? nullptr : &ink.boxes[static_cast<std::size_t>(cell)];
 }
 
 void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& source, const SDL_Rect& box,
@@ -230,13 +347,13 @@ void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& 
 void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
               const SDL_Rect& source, const SDL_Rect& destination)
 {
-    const SDL_Rect* box = cellInk(ink, texture, column, row);
+    const int cell = cellNumber(ink, texture, column, row);
     // SDL cuts a source reaching out of its texture to the texture's edge,
     // which an atlas holding the image would not do.
-    if (box == nullptr || !liesWithin(source, ink.width, ink.height)) {
+    if (cell < 0 || !liesWithin(source, ink.width, ink.height)) {
         SDL_RenderCopy(renderer, texture, &source, &destination);
     } else {
-        copyInk(renderer, ink.texels, source, *box, destination);
+        copyCellInk(renderer, ink, cell, source, destination);
     }
 }
 
@@ -247,11 +364,17 @@ void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink
         return;
     }
     const SDL_Rect whole{0, 0, ink.layout.cellWidth, ink.layout.cellHeight};
-    // Boxes widened to steps of more than one texel could overlap and blend
-    // twice where they meet, and boxes of a copy hanging out of the window may
-    // each fall back to the whole image: then their union is copied once.
-    const bool wholeTexels = whole.w > 0 && whole.h > 0 && destination.w % whole.w == 0 && destination.h % whole.h == 0;
-    if (ink.boxes.size() > 1 && (!wholeTexels || hangsOutOfWindow(destination))) {
+    if (ink.boxes.empty()) return;
+    if (ink.boxes.size() == 1) {
+        copyCellInk(renderer, ink, 0, whole, destination);
+        return;
+    }
+    // Boxes widened to steps of more than one texel, or each to the whole
+    // extent where no exact step fits, could overlap and blend twice where
+    // they meet, and boxes of a copy hanging out of the window may each fall
+    // back to the whole image: then their union is copied once.
+    const bool wholeTexels = texelsMapWhole(whole.w, destination.w) && texelsMapWhole(whole.h, destination.h);
+    if (!wholeTexels || hangsOutOfWindow(destination)) {
         SDL_Rect all = ink.boxes.front();
         for (const SDL_Rect& box : ink.boxes) SDL_UnionRect(&all, &box, &all);
         copyInk(renderer, ink.texels, whole, all, destination);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,11 @@ struct SheetInk {
     int height = 0;
     SheetLayout layout{0, 0, 0, 0, 0, 0};
     std::vector<SDL_Rect> boxes;
+    // The ink of each cell again, as the boxes of bands of whole rows, for
+    // shapes that leave much of their box empty: the bands of cell i are
+    // bands[firstBand[i]] up to bands[firstBand[i + 1]].
+    std::vector<SDL_Rect> bands;
+    std::vector<std::size_t> firstBand;
     TexelSource texels;
 };
 
@@ -66,6 +72,9 @@ SheetInk measureImage(const InkMask& mask);
 // inkRectangles instead of a single one.
 SheetInk measureScatteredImage(const InkMask& mask);
 SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area);
+// The rows of `area` cut into bands, each the box of its ink, where the cuts
+// save more than the copies they add cost; rows without ink are left out.
+std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area);
 
 // The ink box of a cell of `texture`, or null where it is not known (the
 // caller then copies the cell as it is, which draws the same).
@@ -78,8 +87,10 @@ const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int col
 // step fits, the whole extent is copied. An empty box copies nothing.
 void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& source, const SDL_Rect& box,
              const SDL_Rect& destination);
-// The same for a cell of a sheet: the whole source, from `texture` itself,
-// when the cell is unknown or the source reaches out of the image.
+// The same for a cell of a sheet, band by band where its rows map onto whole
+// pixel rows and the copy stays inside the window: the whole source, from
+// `texture` itself, when the cell is unknown or the source reaches out of the
+// image.
 void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
               const SDL_Rect& source, const SDL_Rect& destination);
 // A whole image, measured by measureImage or measureScatteredImage, copied to

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -249,6 +250,7 @@ const ScaleCase kScaleCases[] = {
     {2560, 1440, {0, 0, 1280, 720}},   // half the size
     {97, 61, {0, 0, 1280, 720}},       // no exact step at all
     {640, 360, {-333, 91, 1280, 720}}, // hanging out of the window
+    {320, 240, {0, 0, 960, 720}},      // three times the size, not an exact step
 };
 
 // Packs the pattern's measured inks into an atlas, after a taller image that
@@ -317,6 +319,67 @@ TEST(DrawIdentity, InkedPartsDrawTheWholeImageAtAnyScale)
                              draw([&] { SDL_RenderCopy(canvas.renderer, texture, &reaching, &quarter); }), kColour);
             SDL_DestroyTexture(atlas);
             SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+// Shapes that leave much of their box empty are cut into bands of rows; each
+// inked pixel lies in exactly one band, no pixel in two, and rows without ink
+// in none.
+InkMask shapeMask(int width, int height, bool (*inked)(int x, int y))
+{
+    InkMask mask;
+    mask.width = width;
+    mask.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) mask.alpha.push_back(inked(x, y) ? 255 : 0);
+    }
+    return mask;
+}
+
+TEST(DrawIdentity, InkBandsHoldEveryInkedPixelOnce)
+{
+    struct Shape {
+        const char* what;
+        bool (*inked)(int x, int y);
+        std::size_t fewestBands;
+        std::size_t mostBands;
+    };
+    const Shape shapes[] = {
+        {"a solid block", [](int x, int y) { return x >= 10 && x < 90 && y >= 20 && y < 100; }, 1, 1},
+        {"a wedge", [](int x, int y) { return x >= 10 && x < 10 + y * 3 / 4; }, 3, 128},
+        {"two blobs far apart", [](int x, int y) { return (y < 20 || y >= 100) && x >= 30 && x < 70; }, 2, 2},
+        {"nothing", [](int, int) { return false; }, 0, 0},
+    };
+    const SDL_Rect cell{0, 0, 100, 128};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const InkMask mask = shapeMask(cell.w, cell.h, shape.inked);
+        const std::vector<SDL_Rect> bands = inkBands(mask, cell);
+        EXPECT_GE(bands.size(), shape.fewestBands);
+        EXPECT_LE(bands.size(), shape.mostBands);
+        long area = 0;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            area += static_cast<long>(bands[i].w) * bands[i].h;
+            if (i > 0) {
+                EXPECT_GE(bands[i].y, bands[i - 1].y + bands[i - 1].h);
+            }
+        }
+        for (int y = 0; y < cell.h; ++y) {
+            bool rowInked = false;
+            for (int x = 0; x < cell.w; ++x) rowInked = rowInked || shape.inked(x, y);
+            for (int x = 0; x < cell.w; ++x) {
+                const SDL_Point pixel{x, y};
+                const auto holding = std::count_if(bands.begin(), bands.end(),
+                                                   [&](const SDL_Rect& band) { return SDL_PointInRect(&pixel, &band); });
+                const bool right = shape.inked(x, y) ? holding == 1 : holding <= (rowInked ? 1 : 0);
+                if (!right) ADD_FAILURE() << "pixel " << x << "," << y << " lies in " << holding << " bands";
+            }
+        }
+        const SDL_Rect box = inkBox(mask, cell);
+        EXPECT_LE(area, static_cast<long>(box.w) * box.h);
+        if (shape.fewestBands > 1) {
+            EXPECT_LT(area, static_cast<long>(box.w) * box.h * 3 / 4);
         }
     }
 }
