@@ -442,12 +442,22 @@ LayerInk measureLayer(const InkMask& mask)
     ink.partlyTransparent = hasPartialAlpha(mask);
     ink.rowStep = rows / common;
     ink.pixelStep = kWindowHeight / common;
-    for (const RowRun& run : inkedRows(mask)) {
-        const RowRun steps{run.first / ink.rowStep, ceilDiv(run.end, ink.rowStep)};
-        if (!ink.inkedSteps.empty() && ink.inkedSteps.back().end >= steps.first) {
-            ink.inkedSteps.back().end = steps.end;
+    if (texelsMapWhole(mask.width, kWindowWidth)) ink.columnStep = kWindowWidth / mask.width;
+    for (const SDL_Rect& band : inkBands(mask, SDL_Rect{0, 0, mask.width, mask.height})) {
+        LayerBand steps{RowRun{band.y / ink.rowStep, ceilDiv(band.y + band.h, ink.rowStep)}, band.x, band.x + band.w};
+        if (ink.columnStep == 0) {
+            steps.left = 0;
+            steps.right = mask.width;
+        }
+        // Bands that share a step become one, so that no pixel is copied twice.
+        LayerBand* last = ink.inkedBands.empty() ? nullptr : &ink.inkedBands.back();
+        if (last != nullptr && (last->steps.end > steps.steps.first ||
+                                (ink.columnStep == 0 && last->steps.end == steps.steps.first))) {
+            last->steps.end = std::max(last->steps.end, steps.steps.end);
+            last->left = std::min(last->left, steps.left);
+            last->right = std::max(last->right, steps.right);
         } else {
-            ink.inkedSteps.push_back(steps);
+            ink.inkedBands.push_back(steps);
         }
     }
     for (const RowRun& run : opaqueRows(mask)) {

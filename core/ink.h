@@ -116,15 +116,26 @@ std::vector<SDL_Rect> inkRectangles(const InkMask& mask);
 inline int floorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 inline int ceilDiv(int a, int b) { return -floorDiv(-a, b); }
 
-// Where an image stretched to the window's height holds ink, in steps of whole
+// Steps [steps.first, steps.end) of a layer that hold ink, and the columns
+// [left, right) of the image that hold all of it.
+struct LayerBand {
+    RowRun steps;
+    int left;
+    int right;
+};
+
+// Where an image stretched to the window's size holds ink, in steps of whole
 // rows: `rowStep` image rows onto `pixelStep` window rows. A step of 0 means
-// the rows cannot be told apart exactly, and the image is copied whole.
+// the rows cannot be told apart exactly, and the image is copied whole. Each
+// image column spans `columnStep` window columns; where no whole number does,
+// bands span the image's whole width.
 struct LayerInk {
     SDL_Texture* texture = nullptr;
     int imageWidth = 0;
     int rowStep = 0;
     int pixelStep = 0;
-    std::vector<RowRun> inkedSteps;
+    int columnStep = 0;
+    std::vector<LayerBand> inkedBands;
     // Steps opaque from edge to edge: whatever lies behind them never shows.
     std::vector<RowRun> opaqueSteps;
     // Layers always hang out of the window, and SDL's software renderer rounds

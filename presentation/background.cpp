@@ -42,26 +42,28 @@ void copyWholeLayer(const Game& game, const BackgroundLayer& copy)
     SDL_RenderCopy(game.renderer, copy.texture, nullptr, &second);
 }
 
-// Steps [first, end) of a layer, in both copies.
-void copyLayerSteps(const Game& game, int layer, int first, int end)
+// Steps [first, end) of a layer, in the columns of `band`, in both copies.
+void copyLayerSteps(const Game& game, int layer, const LayerBand& band, int first, int end)
 {
     const BackgroundLayer& copy = layerAt(game, layer);
     const LayerInk& ink = inkAt(game, layer);
-    const SDL_Rect source{0, first * ink.rowStep, ink.imageWidth, (end - first) * ink.rowStep};
-    SDL_Rect destination{copy.firstX, layerTop(copy) + first * ink.pixelStep, kWindowWidth,
+    const SDL_Rect source{band.left, first * ink.rowStep, band.right - band.left, (end - first) * ink.rowStep};
+    const int left = band.left * ink.columnStep;
+    const int width = ink.columnStep == 0 ? kWindowWidth : source.w * ink.columnStep;
+    SDL_Rect destination{copy.firstX + left, layerTop(copy) + first * ink.pixelStep, width,
                          (end - first) * ink.pixelStep};
     SDL_RenderCopy(game.renderer, copy.texture, &source, &destination);
-    destination.x = copy.secondX;
+    destination.x = copy.secondX + left;
     SDL_RenderCopy(game.renderer, copy.texture, &source, &destination);
 }
 
-// Steps [first, end) of a layer, less the window rows that the layers in front
-// of it, from `front` down to layer 0, cover with opaque rows.
-void copyUncoveredSteps(const Game& game, int layer, int first, int end, int front)
+// Steps [first, end) of a layer's band, less the window rows that the layers
+// in front of it, from `front` down to layer 0, cover with opaque rows.
+void copyUncoveredSteps(const Game& game, int layer, const LayerBand& band, int first, int end, int front)
 {
     if (first >= end) return;
     if (front < 0) {
-        copyLayerSteps(game, layer, first, end);
+        copyLayerSteps(game, layer, band, first, end);
         return;
     }
     const int step = inkAt(game, layer).pixelStep;
@@ -78,12 +80,12 @@ void copyUncoveredSteps(const Game& game, int layer, int first, int end, int fro
             const int hiddenEnd = floorDiv(coverTop + run.end * coverInk.pixelStep - top, step);
             if (hiddenFirst >= hiddenEnd || hiddenEnd <= from) continue;
             if (hiddenFirst >= end) break;
-            copyUncoveredSteps(game, layer, from, hiddenFirst, front - 1);
+            copyUncoveredSteps(game, layer, band, from, hiddenFirst, front - 1);
             from = hiddenEnd;
             if (from >= end) return;
         }
     }
-    copyUncoveredSteps(game, layer, from, end, front - 1);
+    copyUncoveredSteps(game, layer, band, from, end, front - 1);
 }
 
 } // namespace
@@ -135,9 +137,10 @@ bool hiddenBehindBackground(const Game& game, const SDL_Rect& rect)
     return false;
 }
 
-// Each layer copies only its inked rows within the window, and of those only
-// the ones that no nearer layer hides behind opaque rows; the picture is the
-// same as copying every layer whole, back to front.
+// Each layer copies only its inked bands of rows within the window, each as
+// wide as its ink, and of those rows only the ones that no nearer layer hides
+// behind opaque rows; the picture is the same as copying every layer whole,
+// back to front.
 void drawBackground(const Game& game)
 {
     for (int layer = kBackgroundLayerCount - 1; layer >= 0; --layer) {
@@ -150,8 +153,9 @@ void drawBackground(const Game& game)
         const int top = layerTop(copy);
         const int visibleFirst = floorDiv(-top, ink.pixelStep);
         const int visibleEnd = ceilDiv(kWindowHeight - top, ink.pixelStep);
-        for (const RowRun& run : ink.inkedSteps) {
-            copyUncoveredSteps(game, layer, std::max(run.first, visibleFirst), std::min(run.end, visibleEnd), layer - 1);
+        for (const LayerBand& band : ink.inkedBands) {
+            copyUncoveredSteps(game, layer, band, std::max(band.steps.first, visibleFirst),
+                               std::min(band.steps.end, visibleEnd), layer - 1);
         }
     }
 }
