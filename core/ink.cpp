@@ -320,12 +320,6 @@ void copyCellInk(SDL_Renderer* renderer, const SheetInk& ink, int cell, const SD
 
 } // namespace
 
-const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row)
-{
-    const int cell = cellNumber(ink, texture, column, row);
-    return cell < 0 ? nullptr : &ink.boxes[static_cast<std::size_t>(cell)];
-}
-
 void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& source, const SDL_Rect& box,
              const SDL_Rect& destination)
 {
@@ -381,11 +375,6 @@ void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink
         return;
     }
     for (const SDL_Rect& box : ink.boxes) copyInk(renderer, ink.texels, whole, box, destination);
-}
-
-std::vector<RowRun> inkedRows(const InkMask& mask)
-{
-    return rowRuns(mask, [&](int y) { return rowHasInk(mask, y, 0, mask.width); });
 }
 
 std::vector<RowRun> opaqueRows(const InkMask& mask)

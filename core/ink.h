@@ -76,10 +76,6 @@ SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area);
 // save more than the copies they add cost; rows without ink are left out.
 std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area);
 
-// The ink box of a cell of `texture`, or null where it is not known (the
-// caller then copies the cell as it is, which draws the same).
-const SDL_Rect* cellInk(const SheetInk& ink, const SDL_Texture* texture, int column, int row);
-
 // Copies the inked part `box` of `source` (both in the image's coordinates,
 // read from `texels`) to the part of `destination` where the whole copy would
 // put it. The part is widened to whole steps of the scale, so that every pixel
@@ -103,8 +99,7 @@ struct RowRun {
     int end;
 };
 
-// The runs of rows that hold any ink, and those that are opaque from edge to edge.
-std::vector<RowRun> inkedRows(const InkMask& mask);
+// The runs of rows that are opaque from edge to edge.
 std::vector<RowRun> opaqueRows(const InkMask& mask);
 
 // A few boxes that together hold every inked pixel of a mostly empty image:
