@@ -8,11 +8,6 @@
 
 namespace {
 
-// Bands and gaps of the boxes that gather the ink of a mostly empty image: a
-// gap narrower than this is cheaper to copy along than to cut out.
-constexpr int kBandRows = 4;
-constexpr int kGapColumns = 8;
-
 // What one more copy costs a software rasteriser, in texels of a copy: it
 // shades whole blocks of 4x4 pixels, so a band edge at any row shades about
 // three rows more across the band's width, and each copy costs its own setup.
@@ -125,12 +120,6 @@ SDL_Rect bandBox(const std::vector<RowInk>& rows, int first, int end, const SDL_
     return SDL_Rect{left, inside.y + top, right - left, bottom - top};
 }
 
-long bandCost(const SDL_Rect& band)
-{
-    if (band.w == 0) return 0;
-    return static_cast<long>(band.w) * (band.h + kBandEdgeRows) + kCopyCostTexels;
-}
-
 // Whether a nearest-texel copy of `sourceLength` texels onto `destLength`
 // pixels maps every texel onto the same whole number of pixels, with the
 // renderers' 16.16 fixed-point step exact.
@@ -178,15 +167,35 @@ void readTexels(InkMask& mask, SDL_Surface* surface, SDL_Texture* texture)
     SDL_FreeSurface(converted);
 }
 
-} // namespace
-
-InkMask readInk(SDL_Surface* surface, SDL_Texture* texture)
+// Where each pixel holds eight bits of alpha of its own, or none and is
+// opaque, the alpha is read in place: converting a layer as tall as a texture
+// first would copy all of it to read one byte a pixel. False where a colour
+// key, a palette or alpha of another depth decides it: the conversion then
+// works it out.
+bool readAlphaInPlace(InkMask& mask, SDL_Surface* surface)
 {
-    InkMask mask;
+    const SDL_PixelFormat& format = *surface->format;
+    const bool ownAlpha = format.BytesPerPixel == 4 && (format.Amask >> format.Ashift) == 0xffu;
+    const bool opaque = format.Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(format.format);
+    if ((!ownAlpha && !opaque) || SDL_HasColorKey(surface) || SDL_LockSurface(surface) != 0) return false;
+    mask.width = surface->w;
+    mask.height = surface->h;
+    const auto width = static_cast<std::size_t>(mask.width);
+    mask.alpha.assign(width * static_cast<std::size_t>(mask.height), SDL_ALPHA_OPAQUE);
+    for (int y = 0; ownAlpha && y < mask.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        std::uint8_t* alpha = mask.alpha.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) alpha[x] = static_cast<std::uint8_t>(row[x] >> format.Ashift);
+    }
+    SDL_UnlockSurface(surface);
+    return true;
+}
+
+bool readConvertedAlpha(InkMask& mask, SDL_Surface* surface)
+{
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA8888, 0);
-    if (pixels == nullptr) return mask;
-    mask.texture = texture;
-    if (texture != nullptr) readTexels(mask, surface, texture);
+    if (pixels == nullptr) return false;
     mask.width = pixels->w;
     mask.height = pixels->h;
     mask.alpha.resize(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height));
@@ -200,6 +209,17 @@ InkMask readInk(SDL_Surface* surface, SDL_Texture* texture)
     }
     SDL_UnlockSurface(pixels);
     SDL_FreeSurface(pixels);
+    return true;
+}
+
+} // namespace
+
+InkMask readInk(SDL_Surface* surface, SDL_Texture* texture, TexelCopy texels)
+{
+    InkMask mask;
+    if (surface == nullptr || (!readAlphaInPlace(mask, surface) && !readConvertedAlpha(mask, surface))) return mask;
+    mask.texture = texture;
+    if (texture != nullptr && texels == TexelCopy::Keep) readTexels(mask, surface, texture);
     return mask;
 }
 
@@ -222,6 +242,12 @@ SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area)
     return SDL_Rect{left, top, lastColumn - left + 1, last - top + 1};
 }
 
+long bandCost(const SDL_Rect& band)
+{
+    if (band.w == 0) return 0;
+    return static_cast<long>(band.w) * (band.h + kBandEdgeRows) + kCopyCostTexels;
+}
+
 std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area)
 {
     const SDL_Rect image{0, 0, mask.width, mask.height};
@@ -235,9 +261,30 @@ std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area)
     std::vector<int> lastBand(count + 1, 0);
     for (std::size_t end = 1; end <= count; ++end) {
         cheapest[end] = -1;
-        for (std::size_t first = 0; first < end; ++first) {
-            const long cost = cheapest[first] + bandCost(bandBox(rows, static_cast<int>(first), static_cast<int>(end), inside));
-            if (cheapest[end] < 0 || cost < cheapest[end]) {
+        // The last band grows upward one row at a time and its box with it:
+        // recomputing each band's box from its rows would make a layer as tall
+        // as a texture take many minutes to measure. Among equal costs the band
+        // that begins highest wins, whichever way the walk goes: hence `<=` on
+        // the way up.
+        int top = -1;
+        int bottom = -1;
+        int left = 0;
+        int right = 0;
+        for (std::size_t first = end; first-- > 0;) {
+            const RowInk& ink = rows[first];
+            if (ink.left != ink.right) {
+                if (top < 0) {
+                    bottom = static_cast<int>(first) + 1;
+                    left = ink.left;
+                    right = ink.right;
+                }
+                top = static_cast<int>(first);
+                left = std::min(left, ink.left);
+                right = std::max(right, ink.right);
+            }
+            const SDL_Rect band{left, top, right - left, bottom - top};
+            const long cost = cheapest[first] + bandCost(band);
+            if (cheapest[end] < 0 || cost <= cheapest[end]) {
                 cheapest[end] = cost;
                 lastBand[end] = static_cast<int>(first);
             }
@@ -385,35 +432,42 @@ std::vector<RowRun> opaqueRows(const InkMask& mask)
 std::vector<SDL_Rect> inkRectangles(const InkMask& mask)
 {
     std::vector<SDL_Rect> boxes;
-    for (int top = 0; top < mask.height; top += kBandRows) {
-        const int bottom = top + kBandRows < mask.height ? top + kBandRows : mask.height;
+    // Only a box that reached into the band just above may grow: the rows it
+    // takes on then hold no other box, and no pixel is ever blended twice.
+    // Those boxes, and the runs of each band, lie left to right.
+    std::vector<std::size_t> reachedAbove;
+    std::vector<std::size_t> reachedHere;
+    for (int top = 0; top < mask.height; top += kInkRectangleBandRows) {
+        const int bottom = std::min(top + kInkRectangleBandRows, mask.height);
+        std::size_t above = 0;
+        reachedHere.clear();
         int x = 0;
         while (x < mask.width) {
             if (!columnHasInk(mask, x, top, bottom)) {
                 ++x;
                 continue;
             }
-            // A run of inked columns, bridging gaps narrower than kGapColumns.
+            // A run of inked columns, bridging gaps narrower than kInkRectangleGapColumns.
             const int left = x;
             int right = x + 1;
-            for (int probe = right; probe < mask.width && probe < right + kGapColumns; ++probe) {
+            for (int probe = right; probe < mask.width && probe < right + kInkRectangleGapColumns; ++probe) {
                 if (columnHasInk(mask, probe, top, bottom)) right = probe + 1;
             }
             x = right;
             const SDL_Rect run = inkBox(mask, SDL_Rect{left, top, right - left, bottom - top});
-            SDL_Rect* above = nullptr;
-            for (SDL_Rect& box : boxes) {
-                // Only a box that reached into the band just above may grow: the
-                // rows it takes on then hold no other box, and no pixel is
-                // ever blended twice.
-                if (box.x == run.x && box.w == run.w && box.y + box.h > top - kBandRows) above = &box;
-            }
-            if (above != nullptr) {
-                above->h = run.y + run.h - above->y;
+            while (above < reachedAbove.size() && boxes[reachedAbove[above]].x < run.x) ++above;
+            if (above < reachedAbove.size() && boxes[reachedAbove[above]].x == run.x &&
+                boxes[reachedAbove[above]].w == run.w) {
+                SDL_Rect& grown = boxes[reachedAbove[above]];
+                grown.h = run.y + run.h - grown.y;
+                reachedHere.push_back(reachedAbove[above]);
             } else {
+                if (boxes.size() == kMostInkRectangles) return {inkBox(mask, SDL_Rect{0, 0, mask.width, mask.height})};
+                reachedHere.push_back(boxes.size());
                 boxes.push_back(run);
             }
         }
+        std::swap(reachedAbove, reachedHere);
     }
     return boxes;
 }

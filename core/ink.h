@@ -23,9 +23,14 @@ struct InkMask {
     std::vector<Uint32> texels;
 };
 
+// Whether readInk copies the texels of the texture too. Only an image packed
+// into an atlas is drawn from them; for a layer as tall as a texture the copy
+// would cost more than the rest of reading its ink.
+enum class TexelCopy { Keep, Skip };
+
 // Reads the alpha of a freshly loaded surface, whatever its pixel format,
-// and, given the texture made from it, its texels.
-InkMask readInk(SDL_Surface* surface, SDL_Texture* texture = nullptr);
+// and, given the texture made from it, its texels unless told to skip them.
+InkMask readInk(SDL_Surface* surface, SDL_Texture* texture = nullptr, TexelCopy texels = TexelCopy::Keep);
 // Whether any pixel is neither fully transparent nor fully opaque.
 bool hasPartialAlpha(const InkMask& mask);
 
@@ -75,6 +80,8 @@ SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area);
 // The rows of `area` cut into bands, each the box of its ink, where the cuts
 // save more than the copies they add cost; rows without ink are left out.
 std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area);
+// What copying one band costs, in texels of a copy; nothing for no ink.
+long bandCost(const SDL_Rect& band);
 
 // Copies the inked part `box` of `source` (both in the image's coordinates,
 // read from `texels`) to the part of `destination` where the whole copy would
@@ -104,7 +111,13 @@ std::vector<RowRun> opaqueRows(const InkMask& mask);
 
 // A few boxes that together hold every inked pixel of a mostly empty image:
 // the ink of each band of rows gathered into runs of columns, and runs of the
-// same columns in following bands joined into one box.
+// same columns in following bands joined into one box. A gap narrower than
+// kInkRectangleGapColumns is cheaper to copy along than to cut out. Each box
+// is one more copy every frame, and an image speckled all over would gather
+// millions: past kMostInkRectangles, the one box of all the ink.
+inline constexpr int kInkRectangleBandRows = 4;
+inline constexpr int kInkRectangleGapColumns = 8;
+inline constexpr std::size_t kMostInkRectangles = 4096;
 std::vector<SDL_Rect> inkRectangles(const InkMask& mask);
 
 // Integer division rounded down, and up, whatever the signs.

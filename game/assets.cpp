@@ -138,7 +138,7 @@ void reportSoundLoadFailure(const char* path, const char* reason)
 
 } // namespace
 
-SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink)
+SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink, TexelCopy texels)
 {
     std::printf("Loading: %s...\n", path);
     std::fflush(stdout);
@@ -153,7 +153,7 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink)
     // reported, and blaming every image for it would only hide that line.
     SDL_Texture* texture = renderer == nullptr ? nullptr : SDL_CreateTextureFromSurface(renderer, surface);
     if (ink != nullptr && texture != nullptr) {
-        *ink = readInk(surface, texture);
+        *ink = readInk(surface, texture, texels);
     }
     SDL_FreeSurface(surface);
     if (texture == nullptr) {

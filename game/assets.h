@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ink.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -49,12 +51,12 @@ inline constexpr std::array<const char*, 20> kImagePaths = {
     kExplosionImagePath,   kAmmoPackImagePath,            kBossImagePath,
     kStartScreenImagePath, kEnemyPowerTickImagePath,
 };
-struct InkMask;
-
 // Loads one image into a texture for the game's renderer, with its two
 // transcript lines; null when the file or the texture could not be made.
-// Given `ink`, also reads where the image holds ink (left empty on failure).
-SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink = nullptr);
+// Given `ink`, also reads where the image holds ink (left empty on failure),
+// with the texture's texels unless told to skip them.
+SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink = nullptr,
+                         TexelCopy texels = TexelCopy::Keep);
 Mix_Chunk* loadSoundEffect(const char* path);
 // Loads the music with its transcript line; null when it could not be read.
 Mix_Music* loadMusic(const char* path);
