@@ -5,22 +5,59 @@
 #include "app/restart.h"
 #include "game/game.h"
 
+#include <initializer_list>
+
 namespace {
 
 // How far the left stick must lean before it counts as a held direction: a
 // resting stick never sits exactly at its centre.
 constexpr Sint16 kStickDeadZone = 8000;
 
-// Held flags are levels: set by the press, cleared by the release.
-bool* heldFlagFor(Game& game, SDL_Keycode key)
+// Each direction's flag, and the direction an arrow key holds.
+bool& heldFlagFor(Game& game, unsigned direction)
+{
+    switch (direction) {
+    case kHoldLeft: return game.leftHeld;
+    case kHoldRight: return game.rightHeld;
+    case kHoldUp: return game.upHeld;
+    default: return game.downHeld;
+    }
+}
+
+unsigned directionOfKey(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_LEFT: return &game.leftHeld;
-    case SDLK_RIGHT: return &game.rightHeld;
-    case SDLK_UP: return &game.upHeld;
-    case SDLK_DOWN: return &game.downHeld;
-    default: return nullptr;
+    case SDLK_LEFT: return kHoldLeft;
+    case SDLK_RIGHT: return kHoldRight;
+    case SDLK_UP: return kHoldUp;
+    case SDLK_DOWN: return kHoldDown;
+    default: return 0;
     }
+}
+
+unsigned heldByAnySource(const HeldDirections& sources)
+{
+    unsigned held = sources.keyboard;
+    for (const ControllerDirections& controller : sources.controllers) held |= controller.dpad | controller.stick;
+    return held;
+}
+
+// Sets the flags of `directions` from the sources, and leaves the others:
+// a flag changes only when a source of its own direction does.
+void refreshHeldFlags(Game& game, unsigned directions)
+{
+    const unsigned held = heldByAnySource(game.heldBy);
+    for (const unsigned direction : {kHoldLeft, kHoldRight, kHoldUp, kHoldDown}) {
+        if (directions & direction) heldFlagFor(game, direction) = (held & direction) != 0;
+    }
+}
+
+// One source now holds `now`: the directions it took or let go follow.
+void holdDirections(Game& game, unsigned& source, unsigned now)
+{
+    const unsigned changed = source ^ now;
+    source = now;
+    refreshHeldFlags(game, changed);
 }
 
 void handleKeyDown(Game& game, SDL_Keycode key)
@@ -31,14 +68,17 @@ void handleKeyDown(Game& game, SDL_Keycode key)
     } else if (key == SDLK_SPACE) {
         if (!game.player->alive()) restart(game);
         game.fireRequested = true;
-    } else if (bool* held = heldFlagFor(game, key)) {
-        *held = true;
+    } else if (const unsigned direction = directionOfKey(key)) {
+        game.heldBy.keyboard |= direction;
+        refreshHeldFlags(game, direction);
     }
 }
 
 void handleKeyUp(Game& game, SDL_Keycode key)
 {
-    if (bool* held = heldFlagFor(game, key)) *held = false;
+    const unsigned direction = directionOfKey(key);
+    game.heldBy.keyboard &= ~direction;
+    refreshHeldFlags(game, direction);
 }
 
 // F11, or Enter with Alt, switches between the window and the whole screen.
@@ -51,88 +91,89 @@ bool isFullscreenToggle(const SDL_KeyboardEvent& key)
     return enter && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
-// A controller stands in for the keyboard: each of its inputs is one key.
-// Directions are held as one bit per arrow key, in the order of this table.
-constexpr SDL_Keycode kArrowKeys[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
-
-unsigned arrowBit(SDL_Keycode key)
-{
-    for (unsigned i = 0; i < 4; ++i) {
-        if (kArrowKeys[i] == key) return 1u << i;
-    }
-    return 0;
-}
-
+// A controller's buttons stand in for keys; its d-pad and stick are sources
+// of held directions of their own.
 SDL_Keycode keyForButton(Uint8 button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return SDLK_SPACE;
-    case SDL_CONTROLLER_BUTTON_START: return SDLK_ESCAPE;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return SDLK_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return SDLK_RIGHT;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return SDLK_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return SDLK_DOWN;
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START: return SDLK_SPACE;
+    case SDL_CONTROLLER_BUTTON_BACK: return SDLK_ESCAPE;
     default: return SDLK_UNKNOWN;
     }
 }
 
+unsigned directionOfButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kHoldLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kHoldRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kHoldUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kHoldDown;
+    default: return 0;
+    }
+}
+
+// The controller's slot; a controller holding nothing yet takes a free one,
+// and gets none when every slot is taken.
+ControllerDirections* slotFor(HeldDirections& sources, SDL_JoystickID id)
+{
+    ControllerDirections* free = nullptr;
+    for (ControllerDirections& controller : sources.controllers) {
+        const bool holding = (controller.dpad | controller.stick) != 0;
+        if (holding && controller.id == id) return &controller;
+        if (!holding && !free) free = &controller;
+    }
+    if (free) free->id = id;
+    return free;
+}
+
 void handleButton(Game& game, const SDL_ControllerButtonEvent& event)
 {
-    const SDL_Keycode key = keyForButton(event.button);
-    if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        game.dpadHeld |= arrowBit(key);
-        handleKeyDown(game, key);
-    } else {
-        game.dpadHeld &= ~arrowBit(key);
-        handleKeyUp(game, key);
+    const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+    if (const unsigned direction = directionOfButton(event.button)) {
+        ControllerDirections* controller = slotFor(game.heldBy, event.which);
+        if (!controller) return;
+        holdDirections(game, controller->dpad, pressed ? controller->dpad | direction : controller->dpad & ~direction);
+    } else if (pressed) {
+        handleKeyDown(game, keyForButton(event.button));
     }
 }
 
-// Releases the arrows in `from` that are not in `to`, then presses the arrows
-// in `to` that were not in `from`.
-void moveHeldArrows(Game& game, unsigned from, unsigned to)
-{
-    for (unsigned i = 0; i < 4; ++i) {
-        const unsigned bit = 1u << i;
-        if ((from & bit) && !(to & bit)) handleKeyUp(game, kArrowKeys[i]);
-    }
-    for (unsigned i = 0; i < 4; ++i) {
-        const unsigned bit = 1u << i;
-        if ((to & bit) && !(from & bit)) handleKeyDown(game, kArrowKeys[i]);
-    }
-}
-
-// The left stick is a held direction per axis: leaning past the dead zone
-// presses that way's arrow, coming back releases it. Moves within one zone
-// change nothing, so a resting stick never releases a key held on the board.
+// The left stick holds one direction per axis while it leans past the dead
+// zone that way. Moves within one zone change nothing.
 void handleStick(Game& game, const SDL_ControllerAxisEvent& event)
 {
-    SDL_Keycode negative;
-    SDL_Keycode positive;
+    unsigned negative;
+    unsigned positive;
     if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        negative = SDLK_LEFT;
-        positive = SDLK_RIGHT;
+        negative = kHoldLeft;
+        positive = kHoldRight;
     } else if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-        negative = SDLK_UP;
-        positive = SDLK_DOWN;
+        negative = kHoldUp;
+        positive = kHoldDown;
     } else {
         return;
     }
-    const unsigned axisBits = arrowBit(negative) | arrowBit(positive);
     unsigned leaning = 0;
-    if (event.value < -kStickDeadZone) leaning = arrowBit(negative);
-    if (event.value > kStickDeadZone) leaning = arrowBit(positive);
-    const unsigned before = game.stickHeld;
-    game.stickHeld = (before & ~axisBits) | leaning;
-    moveHeldArrows(game, before & axisBits, leaning);
+    if (event.value < -kStickDeadZone) leaning = negative;
+    if (event.value > kStickDeadZone) leaning = positive;
+    ControllerDirections* controller = slotFor(game.heldBy, event.which);
+    if (!controller) return;
+    holdDirections(game, controller->stick, (controller->stick & ~(negative | positive)) | leaning);
 }
 
-// An unplugged controller lets go of every direction it held.
-void releaseController(Game& game)
+// An unplugged controller lets go of every direction it held, in every phase.
+// On the start screen its release is lost, as a key's would be: its flags
+// keep their values until their directions are pressed or released in play.
+void forgetController(Game& game, SDL_JoystickID id, bool startScreen)
 {
-    moveHeldArrows(game, game.dpadHeld | game.stickHeld, 0);
-    game.dpadHeld = 0;
-    game.stickHeld = 0;
+    for (ControllerDirections& controller : game.heldBy.controllers) {
+        const unsigned held = controller.dpad | controller.stick;
+        if (held == 0 || controller.id != id) continue;
+        controller = ControllerDirections{};
+        if (!startScreen) refreshHeldFlags(game, held);
+    }
 }
 
 void openController(int deviceIndex) { SDL_GameControllerOpen(deviceIndex); }
@@ -161,9 +202,13 @@ void pollInput(Game& game)
             openController(event.cdevice.which);
             continue;
         }
-        if (event.type == SDL_CONTROLLERDEVICEREMOVED) closeController(event.cdevice.which);
+        if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+            closeController(event.cdevice.which);
+            forgetController(game, event.cdevice.which, startScreen);
+            continue;
+        }
         // Key and controller events during the start screen are lost,
-        // releases included; so is the release an unplugged controller owes.
+        // releases included.
         if (startScreen) continue;
         switch (event.type) {
         case SDL_KEYDOWN: handleKeyDown(game, event.key.keysym.sym); break;
@@ -171,7 +216,6 @@ void pollInput(Game& game)
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: handleButton(game, event.cbutton); break;
         case SDL_CONTROLLERAXISMOTION: handleStick(game, event.caxis); break;
-        case SDL_CONTROLLERDEVICEREMOVED: releaseController(game); break;
         default: break;
         }
     }

@@ -12,6 +12,7 @@
 #include "entities/projectile.h"
 #include "entities/star.h"
 #include "entities/wave.h"
+#include "game/held_directions.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -96,12 +97,9 @@ struct Game {
     bool leftHeld = false;
     bool rightHeld = false;
     bool fireRequested = false;
-    // Directions that game controllers hold, one bit per arrow key they stand
-    // for: the d-pad's buttons, and the left stick past its dead zone. The
-    // stick's moves become presses and releases by comparing with these, and
-    // an unplugged controller lets go of exactly them.
-    unsigned dpadHeld = 0;
-    unsigned stickHeld = 0;
+    // Who holds each direction: the keyboard, and each controller's d-pad and
+    // stick. A held flag above is set while any of them holds its direction.
+    HeldDirections heldBy;
     std::unique_ptr<Player> player;
     std::uint32_t previousTicks = 0;
     std::uint32_t currentTicks = 0;

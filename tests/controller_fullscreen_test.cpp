@@ -21,76 +21,121 @@ unsigned flagsOf(const Game& game)
            (game.leftHeld ? Left : None) | (game.rightHeld ? Right : None) | (game.fireRequested ? Fire : None);
 }
 
-// One input as a controller or the keyboard sends it, pushed on SDL's queue.
-struct Input {
-    enum Kind { ButtonDown, ButtonUp, Axis, Unplug, KeyDown, KeyUp } kind;
-    int code; // button, axis or key
-    int value = 0; // axis position, or key modifiers
-};
-
-void push(const Input& input)
-{
-    SDL_Event event{};
-    switch (input.kind) {
-    case Input::ButtonDown:
-    case Input::ButtonUp:
-        event.type = input.kind == Input::ButtonDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        event.cbutton.button = static_cast<Uint8>(input.code);
-        event.cbutton.state = input.kind == Input::ButtonDown ? SDL_PRESSED : SDL_RELEASED;
-        break;
-    case Input::Axis:
-        event.type = SDL_CONTROLLERAXISMOTION;
-        event.caxis.axis = static_cast<Uint8>(input.code);
-        event.caxis.value = static_cast<Sint16>(input.value);
-        break;
-    case Input::Unplug:
-        event.type = SDL_CONTROLLERDEVICEREMOVED;
-        event.cdevice.which = 0;
-        break;
-    case Input::KeyDown:
-    case Input::KeyUp:
-        pushKey(input.kind == Input::KeyDown ? SDL_KEYDOWN : SDL_KEYUP, input.code);
-        return;
-    }
-    SDL_PushEvent(&event);
-}
-
-Input button(int code) { return {Input::ButtonDown, code}; }
-Input release(int code) { return {Input::ButtonUp, code}; }
-Input stickX(int value) { return {Input::Axis, SDL_CONTROLLER_AXIS_LEFTX, value}; }
-Input stickY(int value) { return {Input::Axis, SDL_CONTROLLER_AXIS_LEFTY, value}; }
-
 struct InputFixture : HeadlessGame {
     InputFixture() { drainEvents(); }
-    void poll(std::initializer_list<Input> inputs)
+};
+
+// One thing a player does, on the keyboard or on one of the controllers.
+struct Step {
+    enum Kind { KeyDown, KeyUp, Press, Release, Lean, Unplug } kind;
+    int code = 0; // key, button or axis
+    int value = 0; // axis position
+    int pad = 0;
+};
+
+Step keyDown(SDL_Keycode key) { return {Step::KeyDown, key}; }
+Step keyUp(SDL_Keycode key) { return {Step::KeyUp, key}; }
+Step press(int button, int pad = 0) { return {Step::Press, button, 0, pad}; }
+Step release(int button, int pad = 0) { return {Step::Release, button, 0, pad}; }
+Step lean(int axis, int value, int pad = 0) { return {Step::Lean, axis, value, pad}; }
+Step stickX(int value, int pad = 0) { return lean(SDL_CONTROLLER_AXIS_LEFTX, value, pad); }
+Step stickY(int value, int pad = 0) { return lean(SDL_CONTROLLER_AXIS_LEFTY, value, pad); }
+Step unplug(int pad = 0) { return {Step::Unplug, 0, 0, pad}; }
+
+int deviceIndexOf(SDL_JoystickID id)
+{
+    for (int device = 0; device < SDL_NumJoysticks(); ++device) {
+        if (SDL_JoystickGetDeviceInstanceID(device) == id) return device;
+    }
+    return -1;
+}
+
+// Controllers plugged in for real: SDL's virtual joysticks, which SDL maps as
+// game controllers and whose plugging, buttons, axes and removal it reports
+// with its own events. The game opens each one when it hears of it.
+struct PadFixture : InputFixture {
+    std::vector<SDL_JoystickID> pads;
+
+    explicit PadFixture(int count, float elapsedMs = 5000.0f)
     {
-        for (const Input& input : inputs) push(input);
+        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        game->elapsedMs = elapsedMs;
+        for (int i = 0; i < count; ++i) {
+            SDL_VirtualJoystickDesc desc{};
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            const int device = SDL_JoystickAttachVirtualEx(&desc);
+            EXPECT_GE(device, 0) << SDL_GetError();
+            pads.push_back(SDL_JoystickGetDeviceInstanceID(device));
+        }
+        pollInput(*game);
+        for (const SDL_JoystickID pad : pads) {
+            EXPECT_NE(SDL_GameControllerFromInstanceID(pad), nullptr) << "the game did not open pad " << pad;
+        }
+    }
+    ~PadFixture()
+    {
+        for (const SDL_JoystickID pad : pads) {
+            if (deviceIndexOf(pad) >= 0) SDL_JoystickDetachVirtual(deviceIndexOf(pad));
+        }
+        pollInput(*game); // the game closes what it opened
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        drainEvents();
+    }
+
+    void apply(const Step& step)
+    {
+        SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pads[static_cast<std::size_t>(step.pad)]);
+        switch (step.kind) {
+        case Step::KeyDown: pushKey(SDL_KEYDOWN, step.code); return;
+        case Step::KeyUp: pushKey(SDL_KEYUP, step.code); return;
+        case Step::Press:
+        case Step::Release:
+            SDL_JoystickSetVirtualButton(joystick, step.code, step.kind == Step::Press ? SDL_PRESSED : SDL_RELEASED);
+            break;
+        case Step::Lean: SDL_JoystickSetVirtualAxis(joystick, step.code, static_cast<Sint16>(step.value)); break;
+        case Step::Unplug:
+            SDL_JoystickDetachVirtual(deviceIndexOf(pads[static_cast<std::size_t>(step.pad)]));
+            return;
+        }
+        // SDL turns the new state into the controller's events.
+        SDL_GameControllerUpdate();
+    }
+
+    // The steps in order, then one poll, as within one frame.
+    void play(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps) apply(step);
         pollInput(*game);
     }
 };
 
-TEST(ControllerInput, ActsLikeTheKeysInPlay)
+TEST(ControllerInput, SourcesHoldDirectionsSeparatelyInPlay)
 {
     struct Row {
         const char* name;
-        std::vector<Input> inputs;
+        std::vector<Step> steps;
         unsigned after;
     };
     const Row rows[] = {
-        {"A fires", {button(SDL_CONTROLLER_BUTTON_A)}, Fire},
-        {"A released keeps the owed shot", {button(SDL_CONTROLLER_BUTTON_A), release(SDL_CONTROLLER_BUTTON_A)}, Fire},
-        {"Start quits", {button(SDL_CONTROLLER_BUTTON_START)}, Quit},
-        {"other buttons do nothing", {button(SDL_CONTROLLER_BUTTON_B), button(SDL_CONTROLLER_BUTTON_BACK)}, None},
+        {"A fires", {press(SDL_CONTROLLER_BUTTON_A)}, Fire},
+        {"A released keeps the owed shot", {press(SDL_CONTROLLER_BUTTON_A), release(SDL_CONTROLLER_BUTTON_A)}, Fire},
+        {"Start fires", {press(SDL_CONTROLLER_BUTTON_START)}, Fire},
+        {"Back quits", {press(SDL_CONTROLLER_BUTTON_BACK)}, Quit},
+        {"other buttons do nothing",
+         {press(SDL_CONTROLLER_BUTTON_B), press(SDL_CONTROLLER_BUTTON_Y), press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)},
+         None},
         {"d-pad holds",
-         {button(SDL_CONTROLLER_BUTTON_DPAD_LEFT), button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
-          button(SDL_CONTROLLER_BUTTON_DPAD_UP), button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)},
+         {press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+          press(SDL_CONTROLLER_BUTTON_DPAD_UP), press(SDL_CONTROLLER_BUTTON_DPAD_DOWN)},
          Left | Right | Up | Down},
         {"d-pad release lets go",
-         {button(SDL_CONTROLLER_BUTTON_DPAD_LEFT), button(SDL_CONTROLLER_BUTTON_DPAD_UP),
+         {press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), press(SDL_CONTROLLER_BUTTON_DPAD_UP),
           release(SDL_CONTROLLER_BUTTON_DPAD_LEFT)},
          Up},
         {"stick left", {stickX(-20000)}, Left},
-        {"stick right", {stickX(20000)}, Right},
         {"stick up", {stickY(-32768)}, Up},
         {"stick down", {stickY(32767)}, Down},
         {"stick diagonal", {stickX(20000), stickY(-20000)}, Right | Up},
@@ -99,42 +144,60 @@ TEST(ControllerInput, ActsLikeTheKeysInPlay)
         {"stick back to centre releases", {stickX(-20000), stickX(100)}, None},
         {"stick across the centre", {stickX(-20000), stickX(20000)}, Right},
         {"one axis back keeps the other", {stickX(-20000), stickY(20000), stickY(0)}, Left},
-        {"a resting stick keeps an arrow key held", {{Input::KeyDown, SDLK_LEFT}, stickX(3000), stickX(-3000)}, Left},
         {"the right stick and triggers do nothing",
-         {{Input::Axis, SDL_CONTROLLER_AXIS_RIGHTX, -30000}, {Input::Axis, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000}},
+         {lean(SDL_CONTROLLER_AXIS_RIGHTX, -30000), lean(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000)},
          None},
+        {"key Left held, stick left then back: still left", {keyDown(SDLK_LEFT), stickX(-20000), stickX(0)}, Left},
+        {"stick left, key Left pressed and released: still left",
+         {stickX(-20000), keyDown(SDLK_LEFT), keyUp(SDLK_LEFT)},
+         Left},
+        {"d-pad up and key Up, key released: still up",
+         {press(SDL_CONTROLLER_BUTTON_DPAD_UP), keyDown(SDLK_UP), keyUp(SDLK_UP)},
+         Up},
+        {"key Down and d-pad down, d-pad released: still down",
+         {keyDown(SDLK_DOWN), press(SDL_CONTROLLER_BUTTON_DPAD_DOWN), release(SDL_CONTROLLER_BUTTON_DPAD_DOWN)},
+         Down},
+        {"d-pad and stick of one pad, stick back: still left",
+         {press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), stickX(-20000), stickX(0)},
+         Left},
+        {"key and stick both let go", {keyDown(SDLK_RIGHT), stickX(20000), keyUp(SDLK_RIGHT), stickX(0)}, None},
+        {"one pad lets go, the other still holds",
+         {press(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0), stickX(-20000, 1), release(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0)},
+         Left},
         {"unplugging releases the d-pad and the stick",
-         {button(SDL_CONTROLLER_BUTTON_DPAD_UP), stickX(-20000), {Input::Unplug, 0}},
+         {press(SDL_CONTROLLER_BUTTON_DPAD_UP), stickX(-20000), unplug()},
          None},
-        {"unplugging leaves the keyboard's arrows held",
-         {{Input::KeyDown, SDLK_RIGHT}, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), {Input::Unplug, 0}},
+        {"two pads hold right, one unplugged: still right, its own directions released",
+         {press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0), stickY(20000, 0), stickX(20000, 1), unplug(0)},
          Right},
-        {"unplugging keeps the owed shot", {button(SDL_CONTROLLER_BUTTON_A), {Input::Unplug, 0}}, Fire},
+        {"unplugging leaves the keyboard's arrows held",
+         {keyDown(SDLK_RIGHT), press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), press(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+          unplug()},
+         Right},
+        {"unplugging keeps the owed shot", {press(SDL_CONTROLLER_BUTTON_A), unplug()}, Fire},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        InputFixture fixture;
-        Game& game = *fixture.game;
-        game.elapsedMs = 5000.0f;
-        for (const Input& input : row.inputs) push(input);
-        pollInput(game);
-        EXPECT_EQ(flagsOf(game), row.after);
+        PadFixture fixture(2);
+        fixture.play(row.steps);
+        EXPECT_EQ(flagsOf(*fixture.game), row.after);
         EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
     }
 }
 
 TEST(ControllerInput, SteersTheShipExactlyAsTheArrowKeys)
 {
-    // Two games played the same way, one with the keys, one with the stick.
+    // Two games played the same way, one with the keys, one with the stick of
+    // a controller plugged in on the start screen.
     InputFixture keys;
-    InputFixture pad;
+    PadFixture pad(1, 0.0f);
     stepFrameAt(*keys.game, kFirstPlayTicks);
     stepFrameAt(*pad.game, kFirstPlayTicks);
     pushKey(SDL_KEYDOWN, SDLK_RIGHT);
     pushKey(SDL_KEYDOWN, SDLK_DOWN);
     stepFrameAt(*keys.game, kFirstPlayTicks + 17);
-    push(stickX(30000));
-    push(stickY(30000));
+    pad.apply(stickX(30000));
+    pad.apply(stickY(30000));
     stepFrameAt(*pad.game, kFirstPlayTicks + 17);
     for (std::uint32_t ticks = kFirstPlayTicks + 34; ticks < kFirstPlayTicks + 400; ticks += 17) {
         stepFrameAt(*keys.game, ticks);
@@ -147,74 +210,46 @@ TEST(ControllerInput, SteersTheShipExactlyAsTheArrowKeys)
     EXPECT_EQ(pad.game->player->facing, keys.game->player->facing);
 }
 
-TEST(ControllerInput, AOnALostShipRestartsLikeSpace)
+TEST(ControllerInput, AOrStartOnALostShipRestartsLikeSpace)
 {
-    InputFixture fixture;
-    Game& game = *fixture.game;
-    game.elapsedMs = 9000.0f;
-    game.score = 4560;
-    game.player->power = 0;
-    fixture.poll({button(SDL_CONTROLLER_BUTTON_A)});
-    EXPECT_EQ(game.player->power, 10);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.elapsedMs, 0.0f);
-    EXPECT_TRUE(game.fireRequested);
+    for (const int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START}) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)));
+        PadFixture fixture(1, 9000.0f);
+        Game& game = *fixture.game;
+        game.score = 4560;
+        game.player->power = 0;
+        fixture.play({press(button)});
+        EXPECT_EQ(game.player->power, 10);
+        EXPECT_EQ(game.score, 0);
+        EXPECT_EQ(game.elapsedMs, 0.0f);
+        EXPECT_TRUE(game.fireRequested);
+    }
 }
 
 TEST(ControllerInput, StartScreenLosesControllerInputLikeKeys)
 {
-    InputFixture fixture;
+    PadFixture fixture(1, 0.0f);
     Game& game = *fixture.game;
     game.player->power = -1;
-    fixture.poll({button(SDL_CONTROLLER_BUTTON_DPAD_LEFT), button(SDL_CONTROLLER_BUTTON_A),
-                  button(SDL_CONTROLLER_BUTTON_START), stickY(-30000)});
+    fixture.play({press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), press(SDL_CONTROLLER_BUTTON_A),
+                  press(SDL_CONTROLLER_BUTTON_START), press(SDL_CONTROLLER_BUTTON_BACK), stickY(-30000)});
     EXPECT_EQ(flagsOf(game), unsigned{None});
     EXPECT_EQ(game.player->power, -1);
 
     // Held in play, then unplugged on the next start screen: that release is
-    // lost too, as a key's release would be.
+    // lost too, as a key's would be...
     game.elapsedMs = 5000.0f;
-    fixture.poll({stickX(-30000)});
+    fixture.play({stickX(-30000)});
     EXPECT_EQ(flagsOf(game), unsigned{Left});
     game.elapsedMs = 0.0f;
-    fixture.poll({{Input::Unplug, 0}});
+    fixture.play({unplug()});
     EXPECT_EQ(flagsOf(game), unsigned{Left});
-}
-
-// A controller plugged in for real: SDL's virtual joystick, which SDL maps
-// as a game controller and announces with its own events.
-TEST(ControllerInput, APluggedInControllerIsOpenedAndItsUnplugReleases)
-{
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    InputFixture fixture;
-    Game& game = *fixture.game;
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(fixture.pads[0]), nullptr) << "the game did not close the pad";
+    // ...until that direction is pressed and released in play: the pad that
+    // is gone holds it no longer.
     game.elapsedMs = 5000.0f;
-
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(device);
-    pollInput(game);
-    SDL_GameController* controller = SDL_GameControllerFromInstanceID(instance);
-    ASSERT_NE(controller, nullptr) << "the game did not open the controller";
-
-    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(controller);
-    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 30000);
-    SDL_GameControllerUpdate();
-    pollInput(game);
-    EXPECT_EQ(flagsOf(game), unsigned{Fire | Down});
-
-    SDL_JoystickDetachVirtual(device);
-    pollInput(game);
-    EXPECT_EQ(flagsOf(game), unsigned{Fire});
-    EXPECT_EQ(SDL_GameControllerFromInstanceID(instance), nullptr);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    drainEvents();
+    fixture.play({keyDown(SDLK_LEFT), keyUp(SDLK_LEFT)});
+    EXPECT_EQ(flagsOf(game), unsigned{None});
 }
 
 // The game's window and a renderer on it, as start-up leaves them.

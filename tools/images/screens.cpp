@@ -164,7 +164,8 @@ Canvas drawStartScreen(const FontSet& fonts, const Canvas& playerShip, const Can
         placeText(screen, fonts.large, line.action, Mist, centre - 16, y, Align::Left);
         y += 20;
     }
-    placeText(screen, fonts.small, "GAMEPAD: STICK OR D-PAD, A FIRES, START QUITS", Ice, centre, y + 2, Align::Centre);
+    placeText(screen, fonts.small, "GAMEPAD: STICK OR D-PAD, A OR START FIRES, BACK QUITS", Ice, centre, y + 2,
+              Align::Centre);
     y += 20;
     placeText(screen, fonts.large, "POWER IS AMMUNITION", Gold, centre, y, Align::Centre, Wine);
     y += 22;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+
+// The four steering directions, one bit each: a set of held directions is one
+// unsigned.
+enum HeldDirection : unsigned {
+    kHoldLeft = 1u << 0,
+    kHoldRight = 1u << 1,
+    kHoldUp = 1u << 2,
+    kHoldDown = 1u << 3,
+};
+
+// What one game controller holds. A slot that holds nothing is free, and its
+// id means nothing any more.
+struct ControllerDirections {
+    SDL_JoystickID id = 0;
+    unsigned dpad = 0;
+    unsigned stick = 0;
+};
+
+// More controllers than this may be plugged in, but no more than this many
+// can hold a direction at the same time; the rest are not heard until one
+// lets go.
+inline constexpr int kMaxHoldingControllers = 8;
+
+// Every source that can hold a direction: the keyboard's arrows, and each
+// controller that holds something, in a slot of its own from its first held
+// direction until it holds nothing or is unplugged.
+struct HeldDirections {
+    unsigned keyboard = 0;
+    std::array<ControllerDirections, kMaxHoldingControllers> controllers{};
+};
