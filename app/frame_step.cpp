@@ -105,11 +105,10 @@ void drawLayers(const Game& game)
 // renderer cannot draw into it.
 bool composeStartScreen(const Game& game)
 {
-    const StartScreenPicture& picture = game.startScreenPicture;
-    if (picture.texture == nullptr || SDL_SetRenderTarget(game.renderer, picture.texture) != 0) return false;
-    SDL_RenderClear(game.renderer);
+    FramePictures& pictures = game.pictures;
+    if (!beginPicture(pictures.renderer, pictures.startScreen)) return false;
     drawLayers(game);
-    SDL_SetRenderTarget(game.renderer, nullptr);
+    endPicture(pictures.renderer);
     return true;
 }
 
@@ -119,20 +118,21 @@ bool composeStartScreen(const Game& game)
 // begins, after start-up or a restart, and then shown whole every frame.
 void drawScene(const Game& game)
 {
-    StartScreenPicture& picture = game.startScreenPicture;
+    FramePictures& pictures = game.pictures;
+    restoreLostPictures(pictures);
     const bool startScreen = inStartScreen(game);
     if (!startScreen) {
-        picture.composed = false;
-    } else if (!picture.composed) {
-        picture.composed = composeStartScreen(game);
+        pictures.startScreenComposed = false;
+    } else if (!pictures.startScreenComposed) {
+        pictures.startScreenComposed = composeStartScreen(game);
     }
-    SDL_RenderClear(game.renderer);
-    if (startScreen && picture.composed) {
-        SDL_RenderCopy(game.renderer, picture.texture, nullptr, nullptr);
-    } else {
-        drawLayers(game);
-    }
-    SDL_RenderPresent(game.renderer);
+    drawFrame(pictures, [&] {
+        if (startScreen && pictures.startScreenComposed) {
+            copyPicture(game.renderer, pictures.startScreen);
+        } else {
+            drawLayers(game);
+        }
+    });
 }
 
 Steering steerFromHeldKeys(const Game& game)

@@ -193,7 +193,7 @@ void pollInput(Game& game)
         }
         // Window management, not play: it works on the start screen too.
         if (event.type == SDL_KEYDOWN && isFullscreenToggle(event.key)) {
-            toggleFullscreen(thePlatform.window, thePlatform.renderer);
+            toggleFullscreen(thePlatform.window);
             continue;
         }
         // Plugging and unplugging are handled in every phase, so a controller

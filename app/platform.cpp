@@ -2,6 +2,7 @@
 
 #include "game/assets.h"
 #include "core/console.h"
+#include "core/frame_picture.h"
 #include "core/world.h"
 
 #include <SDL_image.h>
@@ -84,6 +85,32 @@ bool reportInvisibleDisplay()
     return false;
 }
 
+// The window may take any size: the picture keeps its shape, scaled to fit.
+// A high-density display draws it with all of its pixels. In a browser the
+// page scales the canvas to fit, and the canvas keeps the game's own size.
+#ifdef __EMSCRIPTEN__
+constexpr Uint32 kWindowFlags = SDL_WINDOW_SHOWN;
+constexpr bool kWindowFitsTheScreen = false;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+constexpr bool kWindowFitsTheScreen = true;
+#endif
+constexpr int kDisplayForCentredWindows = 0;
+
+// The game's own size wherever the screen has room for it; on a smaller
+// screen, or one whose panels or scaling leave less room, the largest size of
+// the same shape that fits.
+SDL_Point windowedSize()
+{
+    if (!kWindowFitsTheScreen) return SDL_Point{kWindowWidth, kWindowHeight};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(kDisplayForCentredWindows, &usable) != 0 ||
+        (usable.w >= kWindowWidth && usable.h >= kWindowHeight) || usable.w <= 0 || usable.h <= 0)
+        return SDL_Point{kWindowWidth, kWindowHeight};
+    const SDL_Rect fitted = letterbox(usable.w, usable.h);
+    return SDL_Point{fitted.w, fitted.h};
+}
+
 void openAudio()
 {
     if (Mix_OpenAudio(kAudioFrequency, AUDIO_S16LSB, kAudioChannels, kAudioChunkSamples) != 0)
@@ -97,6 +124,9 @@ Platform thePlatform;
 bool initPlatform()
 {
     keepRunningWithoutConsole();
+    // On Windows, sizes in points of the desktop's scaling and a picture in
+    // all of the screen's pixels, rather than a blurred enlargement.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     // Failures here are not fatal: the loads that follow fail one by one and
     // the game runs on with empty slots.
     SDL_Init(kSubsystems);
@@ -106,8 +136,9 @@ bool initPlatform()
 
     if (reportInvisibleDisplay()) return false;
 
-    thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                          kWindowHeight, SDL_WINDOW_SHOWN);
+    const SDL_Point size = windowedSize();
+    thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                          kWindowFlags);
     if (thePlatform.window == nullptr) {
         std::fprintf(stderr, "Could not create the window: %s\n", SDL_GetError());
         return false;
@@ -121,12 +152,14 @@ bool initPlatform()
     return true;
 }
 
-void toggleFullscreen(SDL_Window* window, SDL_Renderer* renderer)
+void toggleFullscreen(SDL_Window* window)
 {
     if (window == nullptr) return;
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Not every video driver gives the window its size back by itself.
-    if (fullscreen) SDL_SetWindowSize(window, kWindowWidth, kWindowHeight);
-    if (renderer != nullptr) SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
+    if (fullscreen) {
+        const SDL_Point size = windowedSize();
+        SDL_SetWindowSize(window, size.x, size.y);
+    }
 }

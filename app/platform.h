@@ -16,7 +16,7 @@ extern Platform thePlatform;
 // True when the window exists, whatever happened to the renderer.
 bool initPlatform();
 
-// Switches the window between 1280x720 and borderless fullscreen on the
-// desktop's own mode. The picture keeps its 1280x720 layout either way,
+// Switches the window between its windowed size and borderless fullscreen on
+// the desktop's own mode. The picture keeps its 1280x720 layout either way,
 // scaled to fit with bars where the shapes differ.
-void toggleFullscreen(SDL_Window* window, SDL_Renderer* renderer);
+void toggleFullscreen(SDL_Window* window);

@@ -1,15 +1,17 @@
-// What a frame costs where players without a GPU are: a real 1280x720 window
-// on an X server of its own (Xvfb), SDL's opengl renderer on Mesa's software
-// rasteriser. For each scene, paired rounds draw a batch of frames three ways,
-// one right after the other: the game's own drawScene, the straightforward
-// draw list of the same scene, and the floor (clear and present only). CPU
-// time is the process's user and system time over all its threads (the
-// rasteriser runs several), per frame.
+// What a frame costs where players without a GPU are: a real window on an X
+// server of its own (Xvfb), SDL's opengl renderer on Mesa's software
+// rasteriser, at the game's own 1280x720 and fullscreen on a 1920x1080
+// screen. For each scene, paired rounds draw a batch of frames three ways, one
+// right after the other: the game's own drawScene, the straightforward draw
+// list of the same scene (fullscreen: with every copy scaled by the renderer,
+// as a plain list would be drawn there), and the floor (clear and present
+// only). CPU time is the process's user and system time over all its threads
+// (the rasteriser runs several), per frame.
 
 #include "app/frame_step.h"
-#include "bench/bench_support.h"
 #include "game/game.h"
 #include "tests/draw_reference.h"
+#include "tests/real_window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,71 +21,58 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kRounds = 7;
 constexpr int kFramesPerBatch = 40;
-constexpr int kDisplayWaitMs = 30000;
-
-// An X server of the benchmark's own on a free display: Xvfb picks the
-// number and writes it to the pipe once it accepts clients.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    std::string name;
-
-    bool start()
-    {
-        int ready[2];
-        if (pipe(ready) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        std::string number;
-        pollfd wait{ready[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&wait, 1, kDisplayWaitMs) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-        close(ready[0]);
-        if (pid < 0 || number.empty()) return false;
-        name = ":" + number;
-        return true;
-    }
-
-    ~VirtualDisplay()
-    {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+// The screen the window is on: the game's own size, where the window is
+// 1280x720, or a bigger one that the window fills, as in fullscreen.
+struct Screen {
+    int width;
+    int height;
+    bool filled() const { return width != kWindowWidth || height != kWindowHeight; }
 };
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::string rendererName;
+constexpr Screen kWindowScreen{kWindowWidth, kWindowHeight};
+constexpr Screen kFullHdScreen{1920, 1080};
+
+// The display and window of the benchmark running now; the next one that
+// needs another screen closes them and opens its own.
+struct Setup {
+    Screen screen{0, 0};
+    std::unique_ptr<VirtualDisplay> display;
+    RealWindow window;
 };
 
-Window& theWindow()
+Setup& theSetup()
 {
-    static Window window;
-    return window;
+    static Setup setup;
+    return setup;
+}
+
+bool openScreen(const Screen& screen)
+{
+    Setup& setup = theSetup();
+    if (setup.display != nullptr && setup.screen.width == screen.width && setup.screen.height == screen.height)
+        return true;
+    setup.window.close();
+    setup.display = std::make_unique<VirtualDisplay>();
+    setup.screen = screen;
+    if (!setup.display->start(screen.width, screen.height)) {
+        std::fprintf(stderr, "window bench: could not start Xvfb (is it installed?)\n");
+        return false;
+    }
+    if (!setup.window.open(*setup.display, screen.width, screen.height)) {
+        std::fprintf(stderr, "window bench: no window or renderer: %s\n", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 double cpuSeconds()
@@ -115,50 +104,6 @@ Batch drawBatch(Draw draw)
     return Batch{cpu * 1000.0 / kFramesPerBatch, kFramesPerBatch / wall};
 }
 
-std::unique_ptr<Game> buildGame(void (*stage)(Game&))
-{
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(ZEPHRANE_SOURCE_DIR);
-    std::unique_ptr<Game> game;
-    {
-        const SilencedStream quietOut(STDOUT_FILENO);
-        const SilencedStream quietErr(STDERR_FILENO);
-        game = std::make_unique<Game>(theWindow().renderer);
-    }
-    std::filesystem::current_path(previous);
-    stage(*game);
-    return game;
-}
-
-std::vector<Uint32> readBack(SDL_Renderer* renderer)
-{
-    std::vector<Uint32> pixels(static_cast<std::size_t>(kWindowWidth) * kWindowHeight);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), kWindowWidth * 4);
-    return pixels;
-}
-
-// How many pixels differ between the game's frame and the straightforward
-// one, as the renderer holds them just after the present (Mesa keeps the
-// frame it presented). -1 when a cleared frame does not read back black, so
-// that the reading cannot be trusted.
-double differingPixels(const Game& game)
-{
-    SDL_Renderer* renderer = game.renderer;
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    const std::vector<Uint32> cleared = readBack(renderer);
-    if (std::any_of(cleared.begin(), cleared.end(), [](Uint32 pixel) { return (pixel & 0xffffffu) != 0; })) return -1.0;
-    drawScene(game);
-    const std::vector<Uint32> drawn = readBack(renderer);
-    drawReferenceScene(game);
-    const std::vector<Uint32> reference = readBack(renderer);
-    double differing = 0.0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if ((drawn[i] & 0xffffffu) != (reference[i] & 0xffffffu)) differing += 1.0;
-    }
-    return differing;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -173,20 +118,40 @@ void reportSeries(benchmark::State& state, const char* name, const std::vector<d
     state.counters[std::string(name) + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
-void windowFrame(benchmark::State& state, void (*stage)(Game&))
+void windowFrame(benchmark::State& state, const Screen& screen, void (*stage)(Game&))
 {
-    std::unique_ptr<Game> built = buildGame(stage);
+    if (!openScreen(screen)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    SDL_Renderer* renderer = theSetup().window.renderer;
+    std::unique_ptr<Game> built = buildQuietGame(renderer, ZEPHRANE_SOURCE_DIR);
+    stage(*built);
     const Game& game = *built;
-    SDL_Renderer* renderer = game.renderer;
     auto gameFrame = [&] { drawScene(game); };
-    auto referenceFrame = [&] { drawReferenceScene(game); };
+    auto referenceFrame = [&] {
+        SDL_RenderClear(renderer);
+        drawReferenceLayers(game);
+        SDL_RenderPresent(renderer);
+    };
     auto floorFrame = [&] {
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
     };
+    // The straightforward list scaled copy by copy, as the renderer does it
+    // when told the game's size; never for the game's own frames.
+    auto scaledCopies = [&](bool on) {
+        if (screen.filled()) SDL_RenderSetLogicalSize(renderer, on ? kWindowWidth : 0, on ? kWindowHeight : 0);
+    };
+    auto referenceScaled = [&] {
+        scaledCopies(true);
+        const Batch batch = drawBatch(referenceFrame);
+        scaledCopies(false);
+        return batch;
+    };
     // Warm every path once: textures uploaded, the start screen composed.
     drawBatch(gameFrame);
-    drawBatch(referenceFrame);
+    referenceScaled();
     drawBatch(floorFrame);
 
     std::vector<double> gameMs, referenceMs, floorMs, ratio, gameFps, referenceFps;
@@ -198,7 +163,7 @@ void windowFrame(benchmark::State& state, void (*stage)(Game&))
         for (int i = 0; i < 3; ++i) {
             const int which = (round + i) % 3;
             if (which == 0) batches[0] = drawBatch(gameFrame);
-            if (which == 1) batches[1] = drawBatch(referenceFrame);
+            if (which == 1) batches[1] = referenceScaled();
             if (which == 2) batches[2] = drawBatch(floorFrame);
         }
         ++round;
@@ -216,52 +181,35 @@ void windowFrame(benchmark::State& state, void (*stage)(Game&))
     reportSeries(state, "ratio", ratio);
     reportSeries(state, "game_fps", gameFps);
     reportSeries(state, "reference_fps", referenceFps);
-    state.counters["differing_pixels"] = differingPixels(game);
-    state.SetLabel(theWindow().rendererName);
+    state.counters["differing_pixels"] = static_cast<double>(differingPixels(game));
+    const SDL_Point output = theSetup().window.outputSize();
+    state.SetLabel(theSetup().window.rendererName + " " + std::to_string(output.x) + "x" + std::to_string(output.y));
 }
 
-BENCHMARK_CAPTURE(windowFrame, light_play, stageLightPlay)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(windowFrame, heavy_play, stageHeavyPlay)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(windowFrame, start_screen, stageStartScreen)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+#define WINDOW_BENCHMARK(name, screen, stage)                                                                  \
+    BENCHMARK_CAPTURE(windowFrame, name, screen, stage)                                                        \
+        ->Iterations(kRounds)                                                                                  \
+        ->UseManualTime()                                                                                      \
+        ->Unit(benchmark::kMillisecond)
 
-bool openWindow()
-{
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    TTF_Init();
-    IMG_Init(IMG_INIT_PNG);
-    Window& window = theWindow();
-    window.window = SDL_CreateWindow("Zephrane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                     kWindowHeight, SDL_WINDOW_SHOWN);
-    if (window.window == nullptr) return false;
-    window.renderer = SDL_CreateRenderer(window.window, -1, SDL_RENDERER_ACCELERATED);
-    if (window.renderer == nullptr) return false;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(window.renderer, &info);
-    window.rendererName = info.name;
-    return true;
-}
+WINDOW_BENCHMARK(light_play, kWindowScreen, stageLightPlay);
+WINDOW_BENCHMARK(heavy_play, kWindowScreen, stageHeavyPlay);
+WINDOW_BENCHMARK(start_screen, kWindowScreen, stageStartScreen);
+WINDOW_BENCHMARK(light_play_fullscreen_1920x1080, kFullHdScreen, stageLightPlay);
+WINDOW_BENCHMARK(heavy_play_fullscreen_1920x1080, kFullHdScreen, stageHeavyPlay);
+WINDOW_BENCHMARK(start_screen_fullscreen_1920x1080, kFullHdScreen, stageStartScreen);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    VirtualDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "window bench: could not start Xvfb (is it installed?)\n");
-        return 1;
-    }
-    setenv("DISPLAY", display.name.c_str(), 1);
-    if (!openWindow()) {
-        std::fprintf(stderr, "window bench: no window or renderer: %s\n", SDL_GetError());
-        return 1;
-    }
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    SDL_DestroyRenderer(theWindow().renderer);
-    SDL_DestroyWindow(theWindow().window);
+    theSetup().window.close();
+    theSetup().display.reset();
     SDL_Quit();
     return 0;
 }

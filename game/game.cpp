@@ -30,13 +30,20 @@ void reserveLists(Game& game)
     game.ammoPacks.reserve(kListReserve);
 }
 
+// Only a frame drawn at the game's own size may leave out what holds no ink:
+// a renderer that scales each copy by itself needs every image copied whole.
+InkMask* inkToMeasure(const Game& game, InkMask& mask)
+{
+    return drawsAtOwnSize(game.pictures) ? &mask : nullptr;
+}
+
 // Sprite images are measured as they load and kept, texels and all, until
 // every one is in and they are packed together.
 SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, SheetInk& ink,
                        std::vector<AtlasItem>& sprites)
 {
     InkMask mask;
-    SDL_Texture* texture = loadTexture(game.renderer, path, &mask);
+    SDL_Texture* texture = loadTexture(game.renderer, path, inkToMeasure(game, mask));
     ink = measureSheet(mask, layout);
     sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
     return texture;
@@ -45,7 +52,7 @@ SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, 
 SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink, std::vector<AtlasItem>& sprites)
 {
     InkMask mask;
-    SDL_Texture* texture = loadTexture(game.renderer, path, &mask);
+    SDL_Texture* texture = loadTexture(game.renderer, path, inkToMeasure(game, mask));
     ink = measureImage(mask);
     sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
     return texture;
@@ -64,10 +71,11 @@ void addTickRow(std::vector<AtlasItem>& sprites, TickRow& row)
 
 static_assert(kBackgroundLayerImagePaths.size() == kBackgroundLayerCount, "one image per background layer");
 
+// Layers, like the HUD, are drawn from their own textures, never packed.
 void loadLayer(Game& game, std::size_t layer, const char* path)
 {
     InkMask mask;
-    game.backgroundLayers[layer].texture = loadTexture(game.renderer, path, &mask);
+    game.backgroundLayers[layer].texture = loadTexture(game.renderer, path, inkToMeasure(game, mask), TexelCopy::Skip);
     game.ink.backgroundLayers[layer] = measureLayer(mask);
 }
 
@@ -75,6 +83,7 @@ void loadLayer(Game& game, std::size_t layer, const char* path)
 // measured as it loads, in the cells its drawing reads.
 void loadImages(Game& game)
 {
+    prepareFramePictures(game.pictures, game.renderer);
     SceneInk& ink = game.ink;
     std::vector<AtlasItem> sprites;
     game.shipTexture = loadSheet(game, kShipImagePath, kShipSheet, ink.ship, sprites);
@@ -86,7 +95,7 @@ void loadImages(Game& game)
     game.enemyProjectileTexture =
         loadSheet(game, kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile, sprites);
     InkMask hudMask;
-    game.hudTexture = loadTexture(game.renderer, kHudImagePath, &hudMask);
+    game.hudTexture = loadTexture(game.renderer, kHudImagePath, inkToMeasure(game, hudMask), TexelCopy::Skip);
     ink.hud = measureScatteredImage(hudMask);
     game.powerTickTexture = loadImage(game, kPowerTickImagePath, ink.powerTick, sprites);
     game.backgroundTestTexture = loadTexture(game.renderer, kBackgroundTestImagePath);
@@ -106,7 +115,6 @@ void loadImages(Game& game)
     addTickRow(sprites, ink.powerTicks);
     addTickRow(sprites, ink.enemyPowerTicks);
     packAtlas(game.renderer, sprites);
-    prepareStartScreenPicture(game.startScreenPicture, game.renderer);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/frame_picture.h"
 #include "core/ink.h"
-#include "core/start_screen_picture.h"
 #include "core/tick_row.h"
 #include "core/world.h"
 #include "entities/ammo_pack.h"
@@ -110,9 +110,9 @@ struct Game {
     float backgroundScrollTimer = 0.0f;
     float starTimer = 0.0f;
     SceneInk ink;
-    // Pixels kept for the drawing, not game state: drawing the start screen
-    // composes it when it begins.
-    mutable StartScreenPicture startScreenPicture;
+    // Pictures kept for the drawing, not game state: the frame at the game's
+    // own size, and the start screen, composed when it begins.
+    mutable FramePictures pictures;
 
     // Loads every asset with its console transcript, then builds the first
     // wave, the ship, the scenery and the star field. The renderer belongs to

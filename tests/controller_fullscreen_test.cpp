@@ -323,7 +323,9 @@ TEST(Fullscreen, KeyCombosToggleInEveryPhase)
     }
 }
 
-TEST(Fullscreen, KeepsTheLayoutAndTogglesBackToTheWindow)
+// The layout is kept by the game's own scaled picture, never by the renderer
+// scaling every copy on its own.
+TEST(Fullscreen, TogglesBackToTheWindowWithoutScalingEachCopy)
 {
     WindowFixture fixture;
     Game& game = *fixture.game;
@@ -334,18 +336,17 @@ TEST(Fullscreen, KeepsTheLayoutAndTogglesBackToTheWindow)
     int width = 0;
     int height = 0;
     SDL_RenderGetLogicalSize(thePlatform.renderer, &width, &height);
-    EXPECT_EQ(width, kWindowWidth);
-    EXPECT_EQ(height, kWindowHeight);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
 
+    // The dummy driver's screen is 1024x768, too small for the game's own
+    // size: the window comes back at the largest size of its shape that fits.
     pushKeyWith(SDLK_RETURN, KMOD_LALT);
     pollInput(game);
     EXPECT_FALSE(fixture.fullscreen());
     SDL_GetWindowSize(thePlatform.window, &width, &height);
-    EXPECT_EQ(width, kWindowWidth);
-    EXPECT_EQ(height, kWindowHeight);
-    SDL_RenderGetLogicalSize(thePlatform.renderer, &width, &height);
-    EXPECT_EQ(width, kWindowWidth);
-    EXPECT_EQ(height, kWindowHeight);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 576);
 }
 
 TEST(Fullscreen, WithoutAWindowTheKeysAreHarmless)

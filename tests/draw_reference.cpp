@@ -1,7 +1,11 @@
 #include "tests/draw_reference.h"
 
+#include "app/frame_step.h"
+#include "core/frame_picture.h"
 #include "game/game.h"
+#include "game/phase.h"
 #include "gameplay/explosion.h"
+#include "presentation/background.h"
 
 #include <cstdio>
 #include <memory>
@@ -109,9 +113,8 @@ void referenceHud(const Game& game)
 
 } // namespace
 
-void drawReferenceScene(const Game& game)
+void drawReferenceLayers(const Game& game)
 {
-    SDL_RenderClear(game.renderer);
     referenceStars(game);
     referenceBackground(game);
     if (game.player->power > 0) referencePlayer(game);
@@ -127,7 +130,11 @@ void drawReferenceScene(const Game& game)
     }
     referenceHud(game);
     if (game.elapsedMs < 5000.0f) SDL_RenderCopy(game.renderer, game.startScreenTexture, nullptr, nullptr);
-    SDL_RenderPresent(game.renderer);
+}
+
+void drawReferenceScene(const Game& game)
+{
+    drawFrame(game.pictures, [&] { drawReferenceLayers(game); });
 }
 
 namespace {
@@ -214,4 +221,31 @@ void stageDeadShip(Game& game)
 {
     stageLightPlay(game);
     game.player->power = -1;
+}
+
+void placeScenery(Game& game, const SceneryState& state)
+{
+    placeBackgroundLayers(game.backgroundLayers);
+    for (int tick = 0; tick < state.scrollTicks; ++tick) scrollBackground(game);
+    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) layerAt(game, layer).offsetY = state.offsetY[layer];
+    game.planetX = state.planetX;
+}
+
+void advanceScene(Game& game, const SceneryState& scenery)
+{
+    if (inStartScreen(game)) {
+        // The scenery changes only in play: the start screen's picture is
+        // composed anew when it begins again.
+        const float elapsedMs = game.elapsedMs;
+        game.elapsedMs = kStartScreenMs;
+        drawScene(game);
+        placeScenery(game, scenery);
+        game.elapsedMs = elapsedMs;
+        return;
+    }
+    placeScenery(game, scenery);
+    for (int frame = 0; frame < 3; ++frame) {
+        game.frameDeltaMs = kAnimationFrameMs + 1.0f;
+        updatePlayPhase(game);
+    }
 }

@@ -43,16 +43,23 @@ Capture capture(SDL_Surface* surface)
 constexpr Uint32 kColour = 0xffffff00u;
 constexpr Uint32 kColourAndAlpha = 0xffffffffu;
 
+std::size_t countDifferingPixels(const Capture& drawn, const Capture& reference, Uint32 channels,
+                                 std::size_t* first = nullptr)
+{
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < drawn.pixels.size() && i < reference.pixels.size(); ++i) {
+        if (((drawn.pixels[i] ^ reference.pixels[i]) & channels) == 0) continue;
+        if (differing++ == 0 && first != nullptr) *first = i;
+    }
+    return differing;
+}
+
 // The number of differing pixels, and where the first one is.
 void expectSamePixels(const Capture& drawn, const Capture& reference, Uint32 channels = kColourAndAlpha)
 {
     ASSERT_EQ(drawn.pixels.size(), reference.pixels.size());
-    std::size_t differing = 0;
     std::size_t first = 0;
-    for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
-        if (((drawn.pixels[i] ^ reference.pixels[i]) & channels) == 0) continue;
-        if (differing++ == 0) first = i;
-    }
+    const std::size_t differing = countDifferingPixels(drawn, reference, channels, &first);
     EXPECT_EQ(differing, 0u) << "first at x " << first % static_cast<std::size_t>(drawn.width) << ", y "
                              << first / static_cast<std::size_t>(drawn.width) << ": " << std::hex
                              << drawn.pixels[first] << " instead of " << reference.pixels[first];
@@ -78,12 +85,17 @@ void expectSameFrame(const Game& game, SDL_Surface* surface)
     expectSamePixels(drawn, capture(surface));
 }
 
-// A software renderer over a 1280x720 surface of SDL's usual window format,
-// the format the game composes its start screen in when it has no window.
+// A software renderer over a surface of SDL's usual window format, the format
+// the game composes its pictures in when it has no window: 1280x720 unless
+// the output is another size.
 struct WindowCanvas {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    WindowCanvas() = default;
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
+    explicit WindowCanvas(int width = kWindowWidth, int height = kWindowHeight)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(SDL_CreateSoftwareRenderer(surface))
+    {
+    }
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
     ~WindowCanvas()
@@ -93,52 +105,9 @@ struct WindowCanvas {
     }
 };
 
-// Where the layers stand: scroll ticks from the start, each layer's vertical
-// offset, and where the planet is.
-struct SceneryState {
-    int scrollTicks;
-    float offsetY[kBackgroundLayerCount];
-    int planetX;
-};
-
-const SceneryState kSceneryStates[] = {
-    {0, {90.0f, 20.0f, 0.0f, -20.0f}, 5120},
-    // Layer 1 in the middle of its wrap: its copies at -10 and 1270.
-    {43, {90.0f, 20.0f, 0.0f, -20.0f}, 1200},
-    // Truncation toward zero on either side of 0, half-covered planet.
-    {17, {89.99f, 20.5f, -0.5f, -20.7f}, -100},
-    // Odd offsets, so a nearer layer's opaque rows cut a farther one mid-row.
-    {97, {131.3f, -7.2f, 45.9f, 3.1f}, 600},
-    // Far shifts: layers reaching above the window and crossing each other.
-    {64, {-60.0f, 171.0f, -95.0f, 233.0f}, 40},
-    {200, {301.0f, 280.0f, 250.0f, 263.0f}, 333},
-    // The farthest layer raised until its opaque rows hide the planet.
-    {31, {90.0f, 20.0f, 0.0f, -300.4f}, 700},
-};
-
-void placeScenery(Game& game, const SceneryState& state)
-{
-    placeBackgroundLayers(game.backgroundLayers);
-    for (int tick = 0; tick < state.scrollTicks; ++tick) scrollBackground(game);
-    for (int layer = 0; layer < kBackgroundLayerCount; ++layer) layerAt(game, layer).offsetY = state.offsetY[layer];
-    game.planetX = state.planetX;
-}
-
-struct StagedScene {
-    const char* name;
-    void (*stage)(Game&);
-};
-
-const StagedScene kScenes[] = {
-    {"start screen", stageStartScreen},
-    {"light play", stageLightPlay},
-    {"heavy play", stageHeavyPlay},
-    {"dead ship", stageDeadShip},
-};
-
 TEST(DrawIdentity, EveryPhaseAndSceneryStateDrawsTheSamePixels)
 {
-    for (const StagedScene& scene : kScenes) {
+    for (const StagedScene& scene : kStagedScenes) {
         WindowCanvas canvas;
         RealAssetsGame real(canvas.renderer);
         Game& game = *real.game;
@@ -159,30 +128,98 @@ TEST(DrawIdentity, EveryPhaseAndSceneryStateDrawsTheSamePixels)
     }
 }
 
-// The window may be bigger than the picture the game draws: SDL then scales
-// the 1280x720 picture, keeping that size for each target of its own.
-TEST(DrawIdentity, TheStartScreenPictureKeepsToALogicalSize)
+// Every output size players have, fullscreen or in a window: the picture is
+// drawn at the game's own size and scaled once, so the game's frame and the
+// straightforward one, presented the same way, must not differ by a pixel.
+TEST(DrawIdentity, EveryOutputSizeShowsTheSamePictureScaledOnce)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2 * kWindowWidth, 2 * kWindowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
-    {
-        RealAssetsGame real(renderer);
-        Game& game = *real.game;
-        stageStartScreen(game);
-        placeScenery(game, kSceneryStates[3]);
-        expectSameFrame(game, surface);
-        expectSameFrame(game, surface);
-        int width = 0;
-        int height = 0;
-        SDL_RenderGetLogicalSize(renderer, &width, &height);
-        EXPECT_EQ(width, kWindowWidth);
-        EXPECT_EQ(height, kWindowHeight);
-        game.elapsedMs = kStartScreenMs;
-        expectSameFrame(game, surface);
+    const StagedScene scenes[] = {kStagedScenes[0], kStagedScenes[1], kStagedScenes[2]};
+    for (const SDL_Point& size : kPlayerScreens) {
+        WindowCanvas canvas(size.x, size.y);
+        for (const StagedScene& scene : scenes) {
+            RealAssetsGame real(canvas.renderer);
+            Game& game = *real.game;
+            scene.stage(game);
+            for (const SceneryState& moment : kSceneMoments) {
+                SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << ", " << scene.name << ", "
+                                                << moment.scrollTicks << " scroll ticks");
+                advanceScene(game, moment);
+                expectSameFrame(game, canvas.surface);
+            }
+        }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+}
+
+// The picture fills the largest rectangle of its shape, centred; what is
+// left of the output stays black.
+TEST(DrawIdentity, ThePictureIsLetterboxedBetweenBlackBars)
+{
+    struct Case {
+        SDL_Point output;
+        SDL_Rect picture;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {0, 0, 1280, 720}},    {{1920, 1080}, {0, 0, 1920, 1080}},
+        {{1600, 1200}, {0, 150, 1600, 900}}, {{1366, 768}, {0, 0, 1365, 768}},
+        {{1000, 700}, {0, 69, 1000, 562}},   {{2000, 720}, {360, 0, 1280, 720}},
+        {{1, 1}, {0, 0, 1, 0}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.output.x << "x" << row.output.y);
+        const SDL_Rect picture = letterbox(row.output.x, row.output.y);
+        EXPECT_TRUE(SDL_RectEquals(&picture, &row.picture))
+            << picture.x << "," << picture.y << " " << picture.w << "x" << picture.h;
+    }
+
+    WindowCanvas canvas(1600, 1200);
+    RealAssetsGame real(canvas.renderer);
+    stageHeavyPlay(*real.game);
+    drawScene(*real.game);
+    const Capture shot = capture(canvas.surface);
+    auto rowIsBlack = [&](int y) {
+        const auto row = shot.pixels.begin() + static_cast<std::ptrdiff_t>(y) * shot.width;
+        return std::all_of(row, row + shot.width, [](Uint32 pixel) { return (pixel & 0xffffffu) == 0; });
+    };
+    auto blackRows = [&](int first, int end) {
+        int black = 0;
+        for (int y = first; y < end; ++y) black += rowIsBlack(y) ? 1 : 0;
+        return black;
+    };
+    EXPECT_EQ(blackRows(0, 150), 150);
+    EXPECT_EQ(blackRows(1050, 1200), 150);
+    EXPECT_LT(blackRows(150, 156), 6) << "the picture starts right below the bar";
+    EXPECT_LT(blackRows(1044, 1050), 6) << "the picture ends right above the bar";
+}
+
+// The faults the one scaled copy keeps away: with every copy scaled on its
+// own, the game's cuts leave traces at a non-integer scale, and a band moved
+// by one row shows through the scaled picture.
+TEST(DrawIdentity, ScaledPicturesShowPlantedFaults)
+{
+    WindowCanvas canvas(1920, 1080);
+    RealAssetsGame real(canvas.renderer);
+    Game& game = *real.game;
+    stageHeavyPlay(game);
+    auto differingPixels = [&] {
+        drawScene(game);
+        const Capture drawn = capture(canvas.surface);
+        drawReferenceScene(game);
+        return countDifferingPixels(drawn, capture(canvas.surface), kColour);
+    };
+    ASSERT_EQ(differingPixels(), 0u);
+
+    SDL_Texture* frame = game.pictures.frame;
+    game.pictures.frame = nullptr;
+    SDL_RenderSetLogicalSize(canvas.renderer, kWindowWidth, kWindowHeight);
+    EXPECT_GT(differingPixels(), 0u) << "every copy scaled on its own";
+    SDL_RenderSetLogicalSize(canvas.renderer, 0, 0);
+    game.pictures.frame = frame;
+    ASSERT_EQ(differingPixels(), 0u);
+
+    for (SheetInk* sheet : {&game.ink.ship, &game.ink.enemyShips, &game.ink.boss}) {
+        for (SDL_Rect& band : sheet->bands) band.y += 1;
+    }
+    EXPECT_GT(differingPixels(), 0u) << "bands one row off";
 }
 
 // The picture is composed when the start screen begins, and again when the
@@ -209,6 +246,32 @@ TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
     SDL_PushEvent(&lost);
     drainEvents();
     expectSameFrame(game, canvas.surface);
+}
+
+// A renderer that lost every texture: both pictures are made anew, and the
+// start screen composed again, in the window and at any other size.
+TEST(DrawIdentity, BothPicturesComeBackAfterTheRendererLostItsTextures)
+{
+    for (const SDL_Point& size : {SDL_Point{kWindowWidth, kWindowHeight}, SDL_Point{1600, 900}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        WindowCanvas canvas(size.x, size.y);
+        RealAssetsGame real(canvas.renderer);
+        Game& game = *real.game;
+        stageStartScreen(game);
+        expectSameFrame(game, canvas.surface);
+        game.score = 777770;
+        SDL_Event reset{};
+        reset.type = SDL_RENDER_DEVICE_RESET;
+        SDL_PushEvent(&reset);
+        drainEvents();
+        EXPECT_TRUE(game.pictures.lost);
+        expectSameFrame(game, canvas.surface);
+        EXPECT_FALSE(game.pictures.lost);
+        EXPECT_NE(game.pictures.frame, nullptr);
+        EXPECT_NE(game.pictures.startScreen, nullptr);
+        game.elapsedMs = kStartScreenMs;
+        expectSameFrame(game, canvas.surface);
+    }
 }
 
 // Images of other sizes than the shipped ones: partly transparent ink in

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/world.h"
+
+#include <SDL.h>
+
+// The game draws its frame at its own size. Every saving of the drawing (ink
+// boxes, bands, culling behind opaque rows) is decided in whole pixels of that
+// size; a renderer that scaled each copy on its own would round each one apart,
+// leaving bands shifted against their sprite and slivers of what lies behind.
+// So at any other output size (fullscreen, a resized window, a high-density
+// display) the frame is drawn at 1:1 into a picture of the game's size and
+// copied once, by nearest texel, into the largest rectangle of the same shape
+// that the output holds, centred between black bars. At the game's own size it
+// is drawn straight to the window, as that copy would change nothing.
+//
+// The frozen scene of the start screen is composed the same way, once, into a
+// picture of its own, and then shown by one opaque copy a frame.
+struct FramePictures {
+    SDL_Renderer* renderer = nullptr;
+    // The 1:1 frame, for outputs of another size; null when the renderer
+    // cannot draw into textures, and then nothing is ever drawn into one.
+    SDL_Texture* frame = nullptr;
+    SDL_Texture* startScreen = nullptr;
+    bool startScreenComposed = false;
+    // Set when the renderer says it lost its textures: both are made anew
+    // before the next frame.
+    bool lost = false;
+    // This frame's output, and whether it goes through `frame`.
+    SDL_Rect output{0, 0, kWindowWidth, kWindowHeight};
+    bool scaled = false;
+
+    FramePictures() = default;
+    FramePictures(const FramePictures&) = delete;
+    FramePictures& operator=(const FramePictures&) = delete;
+    ~FramePictures();
+};
+
+// Makes both pictures. With no renderer, or one that cannot draw into
+// textures, there are none: the renderer then scales the game's size to its
+// output by itself, and the drawing must copy every image whole, which is
+// right at any scale.
+void prepareFramePictures(FramePictures& pictures, SDL_Renderer* renderer);
+bool drawsAtOwnSize(const FramePictures& pictures);
+
+// The largest rectangle of the game's shape within an output of this size,
+// centred.
+SDL_Rect letterbox(int outputWidth, int outputHeight);
+
+// Draws into `picture`, cleared first, until endPicture; false, with the
+// output untouched, when there is no picture or the renderer cannot.
+bool beginPicture(SDL_Renderer* renderer, SDL_Texture* picture);
+void endPicture(SDL_Renderer* renderer);
+// Makes both pictures anew after the renderer lost its textures.
+void restoreLostPictures(FramePictures& pictures);
+// Copies a composed picture over the whole frame.
+void copyPicture(SDL_Renderer* renderer, SDL_Texture* picture);
+
+// The frame's start, with the output cleared, and its end, presented at the
+// output's size; between them every copy is made in the game's own pixels.
+void beginFrame(FramePictures& pictures);
+void presentFrame(const FramePictures& pictures);
+
+template <class Draw>
+void drawFrame(FramePictures& pictures, Draw draw)
+{
+    beginFrame(pictures);
+    draw();
+    presentFrame(pictures);
+}
