@@ -1,5 +1,6 @@
 #include "app/platform.h"
 
+#include "app/start_failure.h"
 #include "game/assets.h"
 #include "core/console.h"
 #include "core/frame_picture.h"
@@ -75,10 +76,8 @@ bool reportInvisibleDisplay()
     if (driver == nullptr) return false;
     for (const char* invisible : kInvisibleVideoDrivers) {
         if (std::strcmp(driver, invisible) == 0 && !videoDriverAskedFor(driver)) {
-            std::fprintf(stderr,
-                         "no display: no window system could be reached (SDL fell back to its \"%s\" driver, which "
-                         "shows nothing); check DISPLAY or WAYLAND_DISPLAY\n",
-                         driver);
+            reportStartFailure("no display: no window system could be reached (SDL fell back to its \"%s\" driver, "
+                               "which shows nothing); check DISPLAY or WAYLAND_DISPLAY", driver);
             return true;
         }
     }
@@ -140,7 +139,7 @@ bool initPlatform()
     thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                           kWindowFlags);
     if (thePlatform.window == nullptr) {
-        std::fprintf(stderr, "Could not create the window: %s\n", SDL_GetError());
+        reportStartFailure("Could not create the window: %s", SDL_GetError());
         return false;
     }
     printLine("window initialized");
@@ -148,7 +147,10 @@ bool initPlatform()
 
     // No vsync: the loop runs uncapped and paces itself.
     thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, kRendererIndex, SDL_RENDERER_ACCELERATED);
-    if (thePlatform.renderer != nullptr) printLine("renderer initialized");
+    if (thePlatform.renderer != nullptr)
+        printLine("renderer initialized");
+    else
+        std::fprintf(stderr, "Could not create the renderer, so the window stays black: %s\n", SDL_GetError());
     return true;
 }
 

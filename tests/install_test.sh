@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and plays the installed game from an
+# Installs the build into a fresh prefix, in folders named in Cyrillic and
+# Japanese as a player's may be, and plays the installed game from an
 # unrelated folder: every file where a desktop looks for it, and the same
 # transcript as from the source root. Then moves the data away: one clear
 # line, status 1, no window.
@@ -11,8 +12,11 @@ build="$1" game="$2" configured="$3"
 
 work="$(mktemp -d /tmp/zephrane-install-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-prefix="$work/prefix"
-mkdir -p "$work/elsewhere"
+prefix="$work/Дмитрий/ゲーム/prefix"
+# The folder it is started from has an Assets folder of some other program,
+# which must not capture the game.
+mkdir -p "$work/elsewhere/Assets"
+: >"$work/elsewhere/Assets/texture.png"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 failed=0

@@ -3,6 +3,7 @@
 #include "app/main_loop.h"
 #include "app/platform.h"
 #include "core/clock.h"
+#include "game/assets.h"
 #include "presentation/background.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,16 @@ std::string readFile(const std::string& path)
 }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The built game as ./zephrane: the game looks for its data beside itself
+// first, so a game started here takes the data put here. A link where the
+// file system allows one, a copy elsewhere.
+void placeGameHere()
+{
+    std::error_code linkError;
+    std::filesystem::create_hard_link(ZEPHRANE_GAME_BINARY, "zephrane", linkError);
+    if (linkError) std::filesystem::copy_file(ZEPHRANE_GAME_BINARY, "zephrane");
+}
 
 TEST(SpineStartup, ConstructionSetsTheStartState)
 {
@@ -154,13 +165,15 @@ TEST(SpineStartup, WindowCloseEndsTheLoopAtTheFirstPlayFrameWithStatusZero)
 TEST(SpineStartup, WindowFailureExitsWithStatusOneAfterLoading)
 {
     ScopedWorkingFolder folder;
-    // An empty data folder: the game stays here instead of finding the real
-    // data beside its executable, and every load fails.
+    // The game beside a data folder with only an empty ship image, which marks
+    // it as the game's: the game takes it instead of the real data around its
+    // build, and every load fails.
+    placeGameHere();
     std::filesystem::create_directory("Assets");
+    std::ofstream(kShipImagePath).close();
     // A driver that does not exist: SDL cannot open any window. The timeout
     // only guards against a game that wrongly goes on to its loop.
-    const std::string command = std::string("SDL_VIDEODRIVER=no-such-driver timeout 20 '") + ZEPHRANE_GAME_BINARY +
-                                "' > out.txt 2> err.txt";
+    const std::string command = "SDL_VIDEODRIVER=no-such-driver timeout 20 ./zephrane > out.txt 2> err.txt";
     const int result = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(result));
     EXPECT_EQ(WEXITSTATUS(result), 1);

@@ -18,6 +18,7 @@ GAME = os.environ["ZEPHRANE_GAME"]
 SOURCE = os.environ["ZEPHRANE_SOURCE"]
 DATA_FOLDERS = ("Assets", "Sound", "Fonts")
 LAST_TRANSCRIPT_LINE = "Loading: Assets/enemy_power_tick.png..."
+WINDOW_TITLE = "Zephrane"
 
 # One file of each kind the game loads.
 ASSETS = {
@@ -59,12 +60,26 @@ def bad_contents(kind, fault):
     raise ValueError(fault)
 
 
+def place_game(folder):
+    """The built game inside `folder`, where it looks for its data first:
+    started from there it takes the folder's data, not the source root's
+    around the build tree. A hard link, or a copy across file systems; not a
+    symbolic link, which the game would see through to the build tree."""
+    placed = os.path.join(folder, os.path.basename(GAME))
+    try:
+        os.link(GAME, placed)
+    except OSError:
+        shutil.copy2(GAME, placed)
+    return placed
+
+
 class DataFolder:
-    """A working folder whose data files link to the committed ones, except
-    the files a case replaces."""
+    """A folder with the game and its data files, which link to the committed
+    ones except the files a case replaces."""
 
     def __init__(self, replacements=None):
         self.path = tempfile.mkdtemp(prefix="zephrane-hostile-")
+        self.game = place_game(self.path)
         for folder in DATA_FOLDERS:
             os.mkdir(os.path.join(self.path, folder))
             for name in os.listdir(os.path.join(SOURCE, folder)):
@@ -114,7 +129,8 @@ def run_cases(test, cases, check):
     for first in range(0, len(cases), BATCH_SIZE):
         batch = cases[first:first + BATCH_SIZE]
         folders = [DataFolder(case.replacements) for case in batch]
-        games = [harness.Program([GAME], cwd=folder.path, env=case.env, stdout_lines_read=case.stdout_lines_read)
+        games = [harness.Program([folder.game], cwd=folder.path, env=case.env,
+                                 stdout_lines_read=case.stdout_lines_read)
                  for case, folder in zip(batch, folders)]
         try:
             for case, game in zip(batch, games):
@@ -130,10 +146,20 @@ def run_cases(test, cases, check):
                 folder.__exit__()
 
 
+# The line of a window that has no renderer; SDL's dummy video driver, which
+# the headless cases ask for, has none to give.
+NO_RENDERER = "Could not create the renderer, so the window stays black: "
+
+
 def our_lines(game):
-    """Standard error without the libraries' own chatter (libpng, mpg123)."""
+    """Standard error without the libraries' own chatter (libpng, mpg123) and
+    without the line of the missing renderer."""
     ours = ("Could not", "no display:", "sound is off:")
-    return [line for line in game.lines("stderr") if line.startswith(ours)]
+    return [line for line in game.lines("stderr") if line.startswith(ours) and not line.startswith(NO_RENDERER)]
+
+
+def renderer_lines(game):
+    return [line for line in game.lines("stderr") if line.startswith(NO_RENDERER)]
 
 
 # Decoders that play what there is of a cut-short file: nothing to report.
@@ -179,6 +205,7 @@ class BadEnvironments(unittest.TestCase):
                  status=1),
             Case("no sound device", env=headless(SDL_AUDIODRIVER="no-such-audio")),
             Case("window fails", env=headless(SDL_VIDEODRIVER="no-such-driver"), status=1),
+            Case("window without a renderer"),
             Case("console goes away", {last_image: None}, stdout_lines_read=3,
                  loaded=lambda line: last_image in line, loaded_stream="stderr"),
         ]
@@ -196,6 +223,13 @@ class BadEnvironments(unittest.TestCase):
                 # Nothing else is to blame, least of all the images.
                 self.assertEqual(game.lines("stderr"), errors)
                 self.assertIn("window", errors[0])
+            elif case.name == "window without a renderer":
+                self.assertEqual(errors, [])
+                self.assertIn("window initialized", game.lines())
+                self.assertNotIn("renderer initialized", game.lines())
+                self.assertEqual(len(renderer_lines(game)), 1, game.lines("stderr"))
+                # SDL's reason follows.
+                self.assertTrue(renderer_lines(game)[0][len(NO_RENDERER):].strip(), renderer_lines(game))
             elif case.name == "no sound device":
                 self.assertEqual(len(errors), 1, game.lines("stderr"))
                 self.assertTrue(errors[0].startswith("sound is off: "), errors[0])
@@ -204,6 +238,32 @@ class BadEnvironments(unittest.TestCase):
                 self.assertEqual(len(game.lines()), 3)
                 self.assertEqual(errors, ['Could not load "%s": Couldn\'t open %s' % (last_image, last_image)])
         run_cases(self, cases, check)
+
+
+class WindowWithoutGl(unittest.TestCase):
+    def test_a_window_whose_gl_library_is_missing_says_why_it_stays_black_and_plays_on(self):
+        """A real window on an X server, but the GL library that the
+        renderer needs cannot be loaded: what a machine without a working GL
+        driver shows the game."""
+        missing_gl = "/nonexistent/zephrane-test/libGL.so.1"
+        folder = DataFolder()
+        self.addCleanup(folder.__exit__)
+        with harness.Xvfb() as xvfb:
+            env = harness.game_environment(xvfb, SDL_AUDIODRIVER="dummy", SDL_OPENGL_LIBRARY=missing_gl)
+            with harness.Program([folder.game], cwd=folder.path, env=env) as game:
+                game.wait_for_line(LAST_TRANSCRIPT_LINE)
+                harness.find_window(xvfb, WINDOW_TITLE)
+                # The frames run: the quit request is acted on at the first
+                # frame of play.
+                game.send_signal()
+                self.assertEqual(game.wait_for_exit(), 0, "\n".join(game.lines("stderr")))
+        self.assertEqual(game.lines()[0], "window initialized")
+        self.assertNotIn("renderer initialized", game.lines())
+        self.assertEqual(our_lines(game), [])
+        lines = renderer_lines(game)
+        self.assertEqual(len(lines), 1, game.lines("stderr"))
+        # SDL's reason names the library it could not load.
+        self.assertIn(missing_gl, lines[0][len(NO_RENDERER):])
 
 
 if __name__ == "__main__":

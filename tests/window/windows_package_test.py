@@ -3,15 +3,20 @@
 Checks what the zip holds, that the .exe is a GUI program needing no DLL
 beyond Windows' own and that it carries the game's icon, then plays it: a
 fresh Wine prefix, an X server of its own, the game started from a folder
-that is not its own. Standard output must carry the whole loading transcript
-and standard error no load failure; after the start screen the gauge in a
-screenshot shows 10 ticks, a Space press takes it to 9, and Escape ends the
-game with status 0.
+that is not its own, the zip unpacked into a folder named in Cyrillic and
+Japanese as a player's folders may be. Standard output must carry the whole
+loading transcript and standard error no load failure; after the start screen
+the gauge in a screenshot shows 10 ticks, a Space press takes it to 9, and
+Escape ends the game with status 0. A start that fails (no data, no window)
+shows its standard error line in a message box too, since a Windows player has
+no console; the box is read from Wine's trace of the windows it creates,
+dismissed with Return, and the game ends with status 1.
 
 The first start in a fresh prefix sets Wine up, slowly: every wait polls for
 what it expects, with limits generous enough for that on a busy machine.
 """
 
+import contextlib
 import os
 import pathlib
 import re
@@ -31,6 +36,10 @@ SOURCE = pathlib.Path(os.environ["ZEPHRANE_SOURCE"])
 READ_GAUGE = os.environ["ZEPHRANE_READ_GAUGE"]
 
 WINDOW_TITLE = "Zephrane"
+FAILURE_BOX_TITLE = "Zephrane cannot start"
+# Where players unpack the zip: their folders need not be named in Latin
+# letters, nor in the ANSI code page of their Windows.
+UNPACK_FOLDER = pathlib.Path("Дмитрий", "ゲーム", "zephrane")
 STARTING_POWER = 10
 PREFIX_SETUP_LIMIT_S = 600
 START_LIMIT_S = 300
@@ -109,7 +118,7 @@ class WindowsPackageTest(unittest.TestCase):
         if not ZIP.is_file():
             raise AssertionError(f"no Windows build at {ZIP}: build it with scripts/windows")
         cls.work = pathlib.Path(tempfile.mkdtemp(prefix="zephrane-wine-"))
-        cls.unpacked = cls.work / "unpacked"
+        cls.unpacked = cls.work / UNPACK_FOLDER
         with zipfile.ZipFile(ZIP) as archive:
             archive.extractall(cls.unpacked)
 
@@ -146,27 +155,43 @@ class WindowsPackageTest(unittest.TestCase):
         self.assertEqual(len(found.get(RT_GROUP_ICON, [])), 1)
         self.assertEqual(sorted(found.get(RT_ICON, [])), pictures)
 
-    def test_plays_under_wine_from_another_folder(self):
-        xvfb = harness.Xvfb()
-        xvfb.start()
-        self.addCleanup(xvfb.stop)
+    def start_wine(self, cleanups, **settings):
+        """An X server and the Wine prefix, set up on first use; returns the
+        X server and the environment to start Windows programs in. Both are
+        ended by `cleanups`, an ExitStack."""
+        xvfb = cleanups.enter_context(harness.Xvfb())
         env = harness.game_environment(
             xvfb, WINEPREFIX=str(self.work / "prefix"), WINEDEBUG="-all",
+            # Wine reads the folder names it is given in the locale's
+            # character set: UTF-8, as the tests write them.
+            LC_ALL="C.UTF-8",
             # No Mono or Gecko installer prompts in the fresh prefix.
             WINEDLLOVERRIDES="mscoree,mshtml=",
             # Wine has no sound device here: SDL mixes into a file instead, so
             # the music loads and plays as it would for a player.
-            SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(self.work / "audio.raw"))
+            SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(self.work / "audio.raw"), **settings)
         subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=PREFIX_SETUP_LIMIT_S,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Wine's own server and services outlive the game; this ends them.
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
+        # Wine's own server and services outlive the game; this ends them,
+        # and waits until they are gone, so that the next start in the same
+        # prefix gets a server of its own.
+        cleanups.callback(subprocess.run, ["wineserver", "-w"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
+        cleanups.callback(subprocess.run, ["wineserver", "-k"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
+        return xvfb, env
 
-        # Started as a shortcut or a command line might start it: the game
-        # finds its data beside itself.
-        elsewhere = self.work / "elsewhere"
-        elsewhere.mkdir()
-        game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=elsewhere, env=env)
+    def elsewhere(self):
+        """A folder that is not the game's, to start it from as a shortcut or
+        a command line might."""
+        folder = self.work / "elsewhere"
+        folder.mkdir(exist_ok=True)
+        return folder
+
+    def test_plays_under_wine_from_another_folder(self):
+        cleanups = contextlib.ExitStack()
+        self.addCleanup(cleanups.close)
+        xvfb, env = self.start_wine(cleanups)
+        # The game finds its data beside itself.
+        game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=self.elsewhere(), env=env)
         self.addCleanup(game.kill)
         harness.wait_until(lambda: len(game.lines()) >= len(FULL_TRANSCRIPT) or game.process.poll() is not None,
                            START_LIMIT_S, "the loading transcript")
@@ -189,6 +214,69 @@ class WindowsPackageTest(unittest.TestCase):
         harness.press_key(xvfb, "Escape")
         self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), 0)
         self.assertGreater(os.path.getsize(self.work / "audio.raw"), 0, "nothing reached the audio output")
+
+    def test_a_failed_start_shows_its_line_in_a_message_box_and_ends_with_status_one(self):
+        # The .exe alone, in a folder beside the unpacked game's.
+        alone = self.unpacked.parent / "alone"
+        alone.mkdir(exist_ok=True)
+        shutil.copy2(self.unpacked / "zephrane.exe", alone / "zephrane.exe")
+        cases = [
+            ("no data folder", alone, {}, "Could not find the game's data"),
+            ("no window", self.unpacked, {"SDL_VIDEODRIVER": "no-such-driver"}, "Could not create the window: "),
+        ]
+        for name, folder, settings, start in cases:
+            with self.subTest(case=name), contextlib.ExitStack() as cleanups:
+                # Wine traces the windows it creates, the box's text among them.
+                xvfb, env = self.start_wine(cleanups, **settings)
+                env["WINEDEBUG"] = "-all,+win"
+                game = cleanups.enter_context(
+                    harness.Program(["wine", str(folder / "zephrane.exe")], cwd=self.elsewhere(), env=env))
+                line = game.wait_for_line(lambda text: text.startswith(start), "stderr", START_LIMIT_S)
+
+                box = harness.find_window(xvfb, FAILURE_BOX_TITLE, limit_s=START_LIMIT_S)
+                _, _, width, height = harness.window_geometry(xvfb, box)
+                self.assertTrue(0 < width <= harness.SCREEN_WIDTH and 0 < height <= harness.SCREEN_HEIGHT,
+                                (width, height))
+                texts = harness.wait_until(lambda: box_texts(game.lines("stderr")), START_LIMIT_S,
+                                           "the trace of the box's text")
+                shown = [body for body, cut in texts if (line.startswith(body) if cut else body == line)]
+                self.assertTrue(shown, f"the box shows {texts}, not {line!r}")
+                if name == "no data folder":
+                    # The folder is named as Windows names it, every letter
+                    # kept, on the console and in the box.
+                    self.assertIn(windows_path(alone), line)
+                    self.assertIn(windows_path(alone), shown[0])
+
+                harness.focus(xvfb, box)
+                harness.press_key(xvfb, "Return")
+                self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), 1)
+
+
+def windows_path(path):
+    """A Linux path as a Windows program under Wine sees it: on drive Z:."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+# Wine's trace of a control created with its text: the text as Wine prints
+# wide strings, with a backslash before a quote, a backslash, n, r, t or the
+# four hex digits of any other character outside printable ASCII, and cut
+# short (with "..." after it) past about 300 characters of that.
+CONTROL_CREATED = re.compile(r'trace:win:WIN_CreateWindowEx L"((?:[^"\\]|\\.)*)"(\.\.\.)? L"Static"')
+TRACE_ESCAPE = re.compile(r'\\([0-9a-f]{4}|.)')
+TRACE_ESCAPED = {"n": "\n", "r": "\r", "t": "\t"}
+
+
+def box_texts(trace_lines):
+    """The texts of the message boxes' text controls, each with a flag
+    telling whether Wine cut it short."""
+    def unescape(match):
+        escaped = match.group(1)
+        if len(escaped) == 4:
+            return chr(int(escaped, 16))
+        return TRACE_ESCAPED.get(escaped, escaped)
+    return [(TRACE_ESCAPE.sub(unescape, found.group(1)), bool(found.group(2)))
+            for found in map(CONTROL_CREATED.search, trace_lines) if found]
+
 
 
 if __name__ == "__main__":
