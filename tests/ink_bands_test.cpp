@@ -1,4 +1,5 @@
 #include "core/ink.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,6 @@
 // from its pixels finds, ties and all.
 
 namespace {
-
-using Inked = std::function<std::uint8_t(int x, int y)>;
-
-InkMask maskOf(int width, int height, const Inked& alpha)
-{
-    InkMask mask;
-    mask.width = width;
-    mask.height = height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) mask.alpha.push_back(alpha(x, y));
-    }
-    return mask;
-}
 
 // Every band's box straight from the pixels of its rows, and of equal cuts
 // the one whose last band begins highest.
@@ -76,12 +64,6 @@ std::vector<std::array<int, 4>> asRows(const std::vector<SDL_Rect>& bands)
     std::vector<std::array<int, 4>> rows;
     for (const SDL_Rect& band : bands) rows.push_back({band.x, band.y, band.w, band.h});
     return rows;
-}
-
-// A mask of opaque pixels where `inked` says, clear elsewhere.
-InkMask opaqueWhere(int width, int height, bool (*inked)(int x, int y))
-{
-    return maskOf(width, height, [inked](int x, int y) { return inked(x, y) ? std::uint8_t{255} : std::uint8_t{0}; });
 }
 
 // Random masks from fixed seeds: blobs of every alpha, and a ragged ridge

@@ -19,24 +19,6 @@
 
 namespace {
 
-using Inked = std::function<std::uint8_t(int x, int y)>;
-
-InkMask maskOf(int width, int height, const Inked& alpha)
-{
-    InkMask mask;
-    mask.width = width;
-    mask.height = height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) mask.alpha.push_back(alpha(x, y));
-    }
-    return mask;
-}
-
-InkMask opaqueWhere(int width, int height, bool (*inked)(int x, int y))
-{
-    return maskOf(width, height, [inked](int x, int y) { return inked(x, y) ? std::uint8_t{255} : std::uint8_t{0}; });
-}
-
 // Each run of a band looks through every box made so far, and the last one
 // with the run's columns that reached the band above grows.
 std::vector<SDL_Rect> searchingEveryBox(const InkMask& mask)

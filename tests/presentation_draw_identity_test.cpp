@@ -222,6 +222,16 @@ TEST(DrawIdentity, ScaledPicturesShowPlantedFaults)
     EXPECT_GT(differingPixels(), 0u) << "bands one row off";
 }
 
+// What a renderer says when it lost what its textures held, or the textures
+// themselves; the game hears it through SDL's event watch.
+void sendRendererEvent(Uint32 type)
+{
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+    drainEvents();
+}
+
 // The picture is composed when the start screen begins, and again when the
 // renderer says it lost what its targets held.
 TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
@@ -241,10 +251,7 @@ TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
     expectSameFrame(game, canvas.surface);
 
     game.score = 777770;
-    SDL_Event lost{};
-    lost.type = SDL_RENDER_TARGETS_RESET;
-    SDL_PushEvent(&lost);
-    drainEvents();
+    sendRendererEvent(SDL_RENDER_TARGETS_RESET);
     expectSameFrame(game, canvas.surface);
 }
 
@@ -260,10 +267,7 @@ TEST(DrawIdentity, BothPicturesComeBackAfterTheRendererLostItsTextures)
         stageStartScreen(game);
         expectSameFrame(game, canvas.surface);
         game.score = 777770;
-        SDL_Event reset{};
-        reset.type = SDL_RENDER_DEVICE_RESET;
-        SDL_PushEvent(&reset);
-        drainEvents();
+        sendRendererEvent(SDL_RENDER_DEVICE_RESET);
         EXPECT_TRUE(game.pictures.lost);
         expectSameFrame(game, canvas.surface);
         EXPECT_FALSE(game.pictures.lost);
@@ -389,16 +393,6 @@ TEST(DrawIdentity, InkedPartsDrawTheWholeImageAtAnyScale)
 // Shapes that leave much of their box empty are cut into bands of rows; each
 // inked pixel lies in exactly one band, no pixel in two, and rows without ink
 // in none.
-InkMask shapeMask(int width, int height, bool (*inked)(int x, int y))
-{
-    InkMask mask;
-    mask.width = width;
-    mask.height = height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) mask.alpha.push_back(inked(x, y) ? 255 : 0);
-    }
-    return mask;
-}
 
 TEST(DrawIdentity, InkBandsHoldEveryInkedPixelOnce)
 {
@@ -417,7 +411,7 @@ TEST(DrawIdentity, InkBandsHoldEveryInkedPixelOnce)
     const SDL_Rect cell{0, 0, 100, 128};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
-        const InkMask mask = shapeMask(cell.w, cell.h, shape.inked);
+        const InkMask mask = opaqueWhere(cell.w, cell.h, shape.inked);
         const std::vector<SDL_Rect> bands = inkBands(mask, cell);
         EXPECT_GE(bands.size(), shape.fewestBands);
         EXPECT_LE(bands.size(), shape.mostBands);

@@ -256,3 +256,19 @@ void expectStartShip(const Game& game)
     EXPECT_EQ(ship.facing, PlayerFacing::Level);
     EXPECT_EQ(ship.frame, 0);
 }
+
+InkMask maskOf(int width, int height, const std::function<std::uint8_t(int x, int y)>& alpha)
+{
+    InkMask mask;
+    mask.width = width;
+    mask.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) mask.alpha.push_back(alpha(x, y));
+    }
+    return mask;
+}
+
+InkMask opaqueWhere(int width, int height, bool (*inked)(int x, int y))
+{
+    return maskOf(width, height, [inked](int x, int y) { return inked(x, y) ? std::uint8_t{255} : std::uint8_t{0}; });
+}

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -110,3 +111,8 @@ SDL_Texture* makeSolidTexture(SDL_Renderer* renderer, int width, int height, Uin
 // The ship a game starts with, and restarts with: its sheets, its place, its
 // size, full start power and every clock at rest.
 void expectStartShip(const Game& game);
+
+// An image's alpha, pixel by pixel, as the ink measures read it.
+InkMask maskOf(int width, int height, const std::function<std::uint8_t(int x, int y)>& alpha);
+// A mask of opaque pixels where `inked` says, clear elsewhere.
+InkMask opaqueWhere(int width, int height, bool (*inked)(int x, int y));
