@@ -38,19 +38,6 @@ inline constexpr const char* kBossImagePath = "Assets/boss.png";
 inline constexpr const char* kStartScreenImagePath = "Assets/start_screen.png";
 inline constexpr const char* kEnemyPowerTickImagePath = "Assets/enemy_power_tick.png";
 
-// The effects and the images in the order the game loads them, which is the
-// order of the console transcript.
-inline constexpr std::array<const char*, 4> kSoundEffectPaths = {kShootSoundPath, kEnemyExplodeSoundPath,
-                                                                 kAmmoPackSoundPath, kPlayerExplodeSoundPath};
-inline constexpr std::array<const char*, 20> kImagePaths = {
-    kShipImagePath,        kPlayerShotImagePath,          kShipTrailImagePath,
-    kEnemyShipsImagePath,  kEnemyTrailImagePath,          kEnemyShotImagePath,
-    kHudImagePath,         kPowerTickImagePath,           kBackgroundTestImagePath,
-    kStarImagePath,        kBackgroundLayerImagePaths[0], kBackgroundLayerImagePaths[1],
-    kBackgroundLayerImagePaths[2], kBackgroundLayerImagePaths[3], kPlanetImagePath,
-    kExplosionImagePath,   kAmmoPackImagePath,            kBossImagePath,
-    kStartScreenImagePath, kEnemyPowerTickImagePath,
-};
 // Loads one image into a texture for the game's renderer, with its two
 // transcript lines; null when the file or the texture could not be made.
 // Given `ink`, also reads where the image holds ink (left empty on failure),

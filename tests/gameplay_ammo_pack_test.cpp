@@ -77,24 +77,3 @@ TEST(AmmoPackPass, PacksHomeOnTheWreckOfALostShip)
 }
 
 } // namespace
-
-namespace {
-
-// Each pack shows its current cell at twice the cell's size.
-TEST(AmmoPackDraw, ShowsItsFrameAtTwiceTheCellSize)
-{
-    SoftwareCanvas canvas;
-    HeadlessGame headless(1000, canvas.renderer);
-    Game& game = *headless.game;
-    game.ammoPackTexture = makeCellSheet(canvas.renderer, kAmmoPackFrames, 1, kAmmoPackCellWidth, kAmmoPackCellHeight);
-    for (int frame = 0; frame < kAmmoPackFrames; ++frame) addAmmoPack(game, 100 + 200 * frame, 300).frame = frame;
-    drawAmmoPacks(game);
-    for (int frame = 0; frame < kAmmoPackFrames; ++frame) {
-        SCOPED_TRACE(testing::Message() << "frame " << frame);
-        const int x = 100 + 200 * frame;
-        expectCellCovers(canvas, SDL_Rect{x, 300, kAmmoPackWidth, kAmmoPackHeight}, frame);
-    }
-    SDL_DestroyTexture(game.ammoPackTexture);
-}
-
-} // namespace

@@ -91,30 +91,3 @@ TEST(Explosions, TwinsCreatedTogetherNeverLeaveInTheSamePass)
 }
 
 } // namespace
-
-namespace {
-
-// Each explosion shows its current cell over a ship-sized square, at twice
-// the cell's size, with its top-left corner where it was spawned.
-TEST(ExplosionDraw, ShowsItsFrameOverAShipSizedSquare)
-{
-    SoftwareCanvas canvas;
-    HeadlessGame headless(1000, canvas.renderer);
-    Game& game = *headless.game;
-    game.explosionTexture = makeCellSheet(canvas.renderer, kExplosionCells, 1, kExplosionCell, kExplosionCell);
-    const int frames[] = {0, 3, 8};
-    for (int i = 0; i < 3; ++i) {
-        spawnExplosion(game, 100 + 300 * i, 200 + 50 * i);
-        game.explosions.back()->frame = frames[i];
-    }
-    drawExplosions(game);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(testing::Message() << "frame " << frames[i]);
-        const int x = 100 + 300 * i;
-        const int y = 200 + 50 * i;
-        expectCellCovers(canvas, SDL_Rect{x, y, kExplosionDrawnSize, kExplosionDrawnSize}, frames[i]);
-    }
-    SDL_DestroyTexture(game.explosionTexture);
-}
-
-} // namespace

@@ -40,7 +40,9 @@ TEST(SoundFontAssets, EffectsDecodeAndStartAndEndSilentBelowFullScale)
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
     ASSERT_EQ(format, AUDIO_S16SYS);
-    for (const char* effect : kSoundEffectPaths) {
+    const char* const effects[] = {"Sound/player_shoot.wav", "Sound/enemy_explode.wav", "Sound/ammo_pack.wav",
+                                   "Sound/player_explode.wav"};
+    for (const char* effect : effects) {
         SCOPED_TRACE(effect);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(sourcePath(effect).c_str(), "rb"), 1);
         ASSERT_NE(chunk, nullptr) << Mix_GetError();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,90 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Standard output of a start-up with every file in place, line by line.
+const std::vector<std::string> kFullTranscript = {
+    "loading main theme:",
+    "Succesfully loaded music!",
+    "Loading: Assets/ship.png...",
+    "Loaded!",
+    "Loading: Assets/player_projectile.png...",
+    "Loaded!",
+    "Loading: Assets/ship_trail.png...",
+    "Loaded!",
+    "Loading: Assets/enemy_ships.png...",
+    "Loaded!",
+    "Loading: Assets/enemy_ship_trail.png...",
+    "Loaded!",
+    "Loading: Assets/enemy_projectile.png...",
+    "Loaded!",
+    "Loading: Assets/hud.png...",
+    "Loaded!",
+    "Loading: Assets/power_tick.png...",
+    "Loaded!",
+    "Loading: Assets/background_test.png...",
+    "Loaded!",
+    "Loading: Assets/star.png...",
+    "Loaded!",
+    "Loading: Assets/background_01_small.png...",
+    "Loaded!",
+    "Loading: Assets/background_02_small.png...",
+    "Loaded!",
+    "Loading: Assets/background_03_small.png...",
+    "Loaded!",
+    "Loading: Assets/background_05_small.png...",
+    "Loaded!",
+    "Loading: Assets/planet.png...",
+    "Loaded!",
+    "Loading: Assets/explosion.png...",
+    "Loaded!",
+    "Loading: Assets/ammo_pack.png...",
+    "Loaded!",
+    "Loading: Assets/boss.png...",
+    "Loaded!",
+    "Loading: Assets/start_screen.png...",
+    "Loaded!",
+    "Loading: Assets/enemy_power_tick.png...",
+    "Loaded!",
+};
+
+// The sound effects in the order they load, which is the order their
+// failures are reported in.
+const char* const kSoundEffectsInLoadOrder[] = {"Sound/player_shoot.wav", "Sound/enemy_explode.wav",
+                                                "Sound/ammo_pack.wav", "Sound/player_explode.wav"};
+
+// The image a "Loading: <path>..." line names; empty for any other line.
+std::string imageLoadedBy(const std::string& line)
+{
+    const std::string prefix = "Loading: ";
+    const std::string suffix = "...";
+    if (line.rfind(prefix, 0) != 0) return {};
+    return line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+}
+
+// The images in load order, as the transcript names them.
+std::vector<std::string> imagesInLoadOrder()
+{
+    std::vector<std::string> images;
+    for (const std::string& line : kFullTranscript)
+        if (const std::string image = imageLoadedBy(line); !image.empty()) images.push_back(image);
+    return images;
+}
+
+// The full transcript less the music's success line when it failed, and less
+// the "Loaded!" after the missing image, or after every image.
+std::vector<std::string> transcriptWithout(bool musicLoads, const std::string& missingImage, bool anyImageLoads)
+{
+    std::vector<std::string> lines;
+    std::string lastImage;
+    for (const std::string& line : kFullTranscript) {
+        if (line == "Succesfully loaded music!" && !musicLoads) continue;
+        if (line == "Loaded!" && (!anyImageLoads || lastImage == missingImage)) continue;
+        if (const std::string image = imageLoadedBy(line); !image.empty()) lastImage = image;
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -99,9 +184,9 @@ bool placeRealFont()
 bool writeAssetsExcept(const std::string& missing)
 {
     if (missing != kMusicPath) writeMp3(kMusicPath);
-    for (const char* path : kSoundEffectPaths)
+    for (const char* path : kSoundEffectsInLoadOrder)
         if (missing != path) writeWav(path);
-    for (const char* path : kImagePaths)
+    for (const std::string& path : imagesInLoadOrder())
         if (missing != path) writePng(path);
     return missing != kFontPath && placeRealFont();
 }
@@ -117,17 +202,6 @@ std::vector<std::string> linesOf(const std::string& text)
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> expectedTranscript(bool musicLoads, const std::string& missingImage)
-{
-    std::vector<std::string> lines{"loading main theme:"};
-    if (musicLoads) lines.push_back("Succesfully loaded music!");
-    for (const char* path : kImagePaths) {
-        lines.push_back(std::string("Loading: ") + path + "...");
-        if (missingImage != path) lines.push_back("Loaded!");
-    }
     return lines;
 }
 
@@ -194,16 +268,16 @@ TEST(SpineLoading, TranscriptAndFailuresFollowWhichFileIsMissing)
         LoadedGame loaded;
 
         const bool musicLoads = row.missing != std::string(kMusicPath);
-        EXPECT_EQ(linesOf(loaded.out), expectedTranscript(musicLoads, row.missing));
+        EXPECT_EQ(linesOf(loaded.out), transcriptWithout(musicLoads, row.missing, true));
         EXPECT_EQ(loaded.musicPlaying, musicLoads);
 
         std::vector<std::string> failed;
         if (!musicLoads) failed.push_back(kMusicPath);
-        for (const char* path : kSoundEffectPaths)
+        for (const char* path : kSoundEffectsInLoadOrder)
             if (row.missing == std::string(path)) failed.push_back(path);
         if (!fontPlaced) failed.insert(failed.end(), 2, kFontPath);
-        for (const char* path : kImagePaths)
-            if (row.missing == std::string(path)) failed.push_back(path);
+        for (const std::string& path : imagesInLoadOrder())
+            if (row.missing == path) failed.push_back(path);
         expectFailureLines(loaded.err, failed);
     }
 }
@@ -223,8 +297,10 @@ TEST(SpineLoading, EveryPresentAssetFillsItsSlot)
         game.backgroundLayers[1].texture, game.backgroundLayers[2].texture, game.backgroundLayers[3].texture,
         game.planetTexture, game.explosionTexture, game.ammoPackTexture, game.bossTexture,
         game.startScreenTexture, game.enemyPowerTickTexture};
+    const std::vector<std::string> images = imagesInLoadOrder();
+    ASSERT_EQ(images.size(), std::size(textures));
     for (std::size_t i = 0; i < std::size(textures); ++i) {
-        SCOPED_TRACE(kImagePaths[i]);
+        SCOPED_TRACE(images[i]);
         EXPECT_NE(textures[i], nullptr);
     }
     EXPECT_NE(game.music, nullptr);
@@ -244,15 +320,14 @@ TEST(SpineLoading, WithoutAssetFoldersOnlyTheLoadingLinesAppear)
     TestClock clock;
     LoadedGame loaded;
 
-    std::vector<std::string> transcript{"loading main theme:"};
-    for (const char* path : kImagePaths) transcript.push_back(std::string("Loading: ") + path + "...");
-    EXPECT_EQ(linesOf(loaded.out), transcript);
+    EXPECT_EQ(linesOf(loaded.out), transcriptWithout(false, "", false));
     EXPECT_FALSE(loaded.musicPlaying);
 
     std::vector<std::string> failed{kMusicPath};
-    failed.insert(failed.end(), kSoundEffectPaths.begin(), kSoundEffectPaths.end());
+    failed.insert(failed.end(), std::begin(kSoundEffectsInLoadOrder), std::end(kSoundEffectsInLoadOrder));
     failed.insert(failed.end(), 2, kFontPath);
-    failed.insert(failed.end(), kImagePaths.begin(), kImagePaths.end());
+    const std::vector<std::string> images = imagesInLoadOrder();
+    failed.insert(failed.end(), images.begin(), images.end());
     expectFailureLines(loaded.err, failed);
 
     // The game still runs its frames with every slot empty.
@@ -274,9 +349,7 @@ TEST(SpineLoading, ImagesMakeNoTextureWithoutARenderer)
 
     // Every surface loads, but no texture can be made, so no "Loaded!"; and
     // no image is blamed for the renderer that is missing.
-    std::vector<std::string> transcript{"loading main theme:", "Succesfully loaded music!"};
-    for (const char* path : kImagePaths) transcript.push_back(std::string("Loading: ") + path + "...");
-    EXPECT_EQ(linesOf(out), transcript);
+    EXPECT_EQ(linesOf(out), transcriptWithout(true, "", false));
     EXPECT_EQ(game->shipTexture, nullptr);
     std::vector<std::string> failed;
     if (!fontPlaced) failed.insert(failed.end(), 2, kFontPath);

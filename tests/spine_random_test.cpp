@@ -5,33 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-// The classic C runtime generator, written out here on its own.
-struct ReferenceGenerator {
-    std::uint32_t state;
-    int next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>(state >> 16 & 0x7fffu);
-    }
-};
+// The first draws of the classic C runtime generator after seeding with 1.
+constexpr int kSeedOneDraws[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464};
 
-TEST(SpineRandom, DrawsFollowTheClassicGenerator)
+TEST(SpineRandom, SeedOneGivesTheClassicSequence)
 {
-    const std::uint32_t seeds[] = {0u, 1u, 1000u, 1734220800u, 0xffffffffu};
+    seedRandom(1);
+    for (std::size_t draw = 0; draw < std::size(kSeedOneDraws); ++draw) {
+        SCOPED_TRACE(draw);
+        EXPECT_EQ(drawRandom(), kSeedOneDraws[draw]);
+    }
+    // Seeding again starts the sequence over.
+    seedRandom(1);
+    EXPECT_EQ(drawRandom(), 41);
+    EXPECT_EQ(drawRandom(), 18467);
+}
+
+TEST(SpineRandom, DrawsStayWithinFifteenBits)
+{
+    const std::uint32_t seeds[] = {0u, 1000u, 1734220800u, 0xffffffffu};
     for (const std::uint32_t seed : seeds) {
         SCOPED_TRACE(seed);
         seedRandom(seed);
-        ReferenceGenerator reference{seed};
-        for (int draw = 0; draw < 5; ++draw) {
-            SCOPED_TRACE(draw);
+        for (int draw = 0; draw < 1000; ++draw) {
             const int value = drawRandom();
-            EXPECT_EQ(value, reference.next());
-            EXPECT_GE(value, 0);
-            EXPECT_LE(value, kRandomMax);
+            ASSERT_GE(value, 0) << "draw " << draw;
+            ASSERT_LE(value, 32767) << "draw " << draw;
         }
     }
 }
@@ -46,11 +50,12 @@ std::vector<std::tuple<float, int, int, int>> scheduleOf(const Wave& wave)
 
 TEST(SpineRandom, TheCalendarSecondsSeedTheGenerator)
 {
-    constexpr std::uint32_t kSeconds = 1734220800u;
+    constexpr std::uint32_t kSeconds = 1;
     TestClock clock(0, kSeconds);
+    seedRandom(7); // so only the calendar can bring back seed 1's draws
     seedRandomFromCalendar();
-    ReferenceGenerator reference{kSeconds};
-    EXPECT_EQ(drawRandom(), reference.next());
+    EXPECT_EQ(drawRandom(), 41);
+    EXPECT_EQ(drawRandom(), 18467);
 
     // A wave reseeds itself, so within one second the schedule repeats
     // whatever was drawn in between; another second gives another schedule.

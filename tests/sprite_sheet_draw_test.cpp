@@ -1,0 +1,66 @@
+#include "gameplay/ammo_pack.h"
+#include "gameplay/explosion.h"
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Placement {
+    int x;
+    int y;
+    int frame;
+};
+
+// One animated sheet: how its test sheet is cut, where the game keeps it,
+// how one sprite is placed on it, and the size each cell is drawn at.
+struct SheetRow {
+    const char* name;
+    int cells;
+    int cellWidth;
+    int cellHeight;
+    SDL_Texture* Game::*texture;
+    void (*place)(Game&, const Placement&);
+    void (*draw)(const Game&);
+    int drawnWidth;
+    int drawnHeight;
+    std::vector<Placement> placements;
+};
+
+void placeAmmoPack(Game& game, const Placement& at) { addAmmoPack(game, at.x, at.y).frame = at.frame; }
+
+void placeExplosion(Game& game, const Placement& at)
+{
+    spawnExplosion(game, at.x, at.y);
+    game.explosions.back()->frame = at.frame;
+}
+
+// Each sprite shows its current cell at twice the cell's size with its
+// top-left corner where it was placed; an explosion covers a ship-sized square.
+TEST(SpriteSheetDraw, EachSpriteShowsItsFrameAtTwiceTheCellSize)
+{
+    const SheetRow rows[] = {
+        {"ammo pack", kAmmoPackFrames, kAmmoPackCellWidth, kAmmoPackCellHeight, &Game::ammoPackTexture, placeAmmoPack,
+         drawAmmoPacks, kAmmoPackWidth, kAmmoPackHeight, {{100, 300, 0}, {300, 300, 1}, {500, 300, 2}, {700, 300, 3}}},
+        {"explosion", kExplosionCells, kExplosionCell, kExplosionCell, &Game::explosionTexture, placeExplosion,
+         drawExplosions, kExplosionDrawnSize, kExplosionDrawnSize, {{100, 200, 0}, {400, 250, 3}, {700, 300, 8}}},
+    };
+    for (const SheetRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SoftwareCanvas canvas;
+        HeadlessGame headless(1000, canvas.renderer);
+        Game& game = *headless.game;
+        game.*row.texture = makeCellSheet(canvas.renderer, row.cells, 1, row.cellWidth, row.cellHeight);
+        for (const Placement& at : row.placements) row.place(game, at);
+        row.draw(game);
+        for (const Placement& at : row.placements) {
+            SCOPED_TRACE(testing::Message() << "frame " << at.frame);
+            expectCellCovers(canvas, SDL_Rect{at.x, at.y, row.drawnWidth, row.drawnHeight}, at.frame);
+        }
+        SDL_DestroyTexture(game.*row.texture);
+    }
+}
+
+} // namespace
