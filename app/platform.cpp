@@ -123,9 +123,6 @@ Platform thePlatform;
 bool initPlatform()
 {
     keepRunningWithoutConsole();
-    // On Windows, sizes in points of the desktop's scaling and a picture in
-    // all of the screen's pixels, rather than a blurred enlargement.
-    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     // Failures here are not fatal: the loads that follow fail one by one and
     // the game runs on with empty slots.
     SDL_Init(kSubsystems);
