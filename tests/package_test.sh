@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with scripts/package and checks it as Debian's
-# tools do: lintian with no error, the desktop entry and the AppStream
-# metadata valid. Then unpacks it into a folder of its own and plays the game
+# tools do: lintian with no error nor warning, the desktop entry and the
+# AppStream metadata valid, the licence stated where Debian and AppStream
+# read it. Then unpacks it into a folder of its own and plays the game
 # from an unrelated folder, with the same transcript as from the source root.
 # Usage: package_test.sh GAME
 set -euo pipefail
@@ -19,7 +20,7 @@ echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb --field "$deb" Package Version Architecture Section Maintainer Depends
 
 # Lintian's own verdict; everything it says is shown. It warns when run as root.
-lintian --fail-on error "$deb" || { echo "FAIL: lintian found errors" >&2; failed=1; }
+lintian --fail-on error,warning "$deb" || { echo "FAIL: lintian found errors or warnings" >&2; failed=1; }
 for field in Section:games Package:zephrane; do
   [ "$(dpkg-deb --field "$deb" "${field%%:*}")" = "${field#*:}" ] || { echo "FAIL: ${field%%:*} is not ${field#*:}" >&2; failed=1; }
 done
@@ -29,6 +30,19 @@ dpkg-deb -x "$deb" "$work/unpacked"
 usr="$work/unpacked/usr"
 desktop-file-validate "$usr/share/applications/zephrane.desktop" || { echo "FAIL: desktop entry" >&2; failed=1; }
 appstreamcli validate --no-net "$usr/share/metainfo/zephrane.metainfo.xml" || { echo "FAIL: AppStream metadata" >&2; failed=1; }
+grep -q '<project_license>MIT</project_license>' "$usr/share/metainfo/zephrane.metainfo.xml" ||
+  { echo "FAIL: the AppStream metadata does not say MIT" >&2; failed=1; }
+# Debian's machine-readable copyright file: its stand-alone Expat paragraph,
+# unfolded, is word for word the licence at the source root.
+copyright="$usr/share/doc/zephrane/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  { echo "FAIL: the copyright file is not machine-readable" >&2; failed=1; }
+awk 'previous == "" && $0 == "License: Expat" { inside = 1 }
+     $0 == "" { inside = 0 }
+     inside && /^ / { line = substr($0, 2); print (line == "." ? "" : line) }
+     { previous = $0 }' "$copyright" >"$work/copyright-licence"
+sed -n '/^Permission/,$p' "$root/LICENSE" | cmp -s - "$work/copyright-licence" ||
+  { echo "FAIL: the copyright file's Expat text differs from LICENSE" >&2; failed=1; }
 
 mkdir -p "$work/elsewhere"
 expect_plays_like_source_root "unpacked game" "$game" "$root" "$usr/games/zephrane" "$work/elsewhere" \

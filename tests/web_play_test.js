@@ -1,8 +1,8 @@
 // Plays the browser build in headless Chromium: serves the site on 127.0.0.1,
 // clicks to start, and checks the loading transcript on the console, the
 // gauge in screenshots of the canvas, a shot fired with Space, frames paced by
-// the browser's animation frames, and Escape ending play. Run through
-// web_play_test.sh, which installs what this needs.
+// the browser's animation frames, Escape ending play, and the licence the page
+// links to. Run through web_play_test.sh, which installs what this needs.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -21,6 +21,7 @@ const { values: options } = parseArgs({
     tick: { type: 'string' },
     chromium: { type: 'string' },
     shots: { type: 'string' },
+    licence: { type: 'string' },
   },
 });
 
@@ -46,6 +47,7 @@ const kTranscript = [
 
 const kContentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.txt': 'text/plain',
 };
 
 // A static file server for the site, on a free port of 127.0.0.1 only.
@@ -214,5 +216,13 @@ test('the browser build plays in headless Chromium', async (t) => {
       assert.ok(box.width <= room.width + 1 && box.height <= room.height + 1, message);
       assert.ok(room.width - box.width <= 1 || room.height - box.height <= 1, message);
     }
+  });
+
+  await t.test('the page links the licence, shipped beside it as text', async () => {
+    const link = page.locator('#controls a', { hasText: 'licence' });
+    const response = await page.request.get(new URL(await link.getAttribute('href'), page.url()).href);
+    assert.equal(response.status(), 200);
+    assert.match(response.headers()['content-type'], /^text\/plain/);
+    assert.deepEqual(await response.body(), fs.readFileSync(options.licence));
   });
 });

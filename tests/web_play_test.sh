@@ -25,4 +25,5 @@ fi
 
 export NODE_PATH="$web/node/node_modules"
 exec node "$root/tests/web_play_test.js" --site "$web/site" --read-gauge "${1:?usage: web_play_test.sh READ_GAUGE}" \
-  --tick "$root/Assets/power_tick.png" --chromium "$(command -v chromium)" --shots "$web/test-shots"
+  --tick "$root/Assets/power_tick.png" --chromium "$(command -v chromium)" --shots "$web/test-shots" \
+  --licence "$root/LICENSE"

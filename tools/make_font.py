@@ -1030,6 +1030,9 @@ def build_font(path):
         sxHeight=5 * PIXEL, sCapHeight=ROWS_ABOVE_BASELINE * PIXEL,
         fsSelection=0x40 | 0x80,  # regular, and the typo metrics are the ones to use
         achVendID="ZEPH",
+        # Installable embedding: the font is under the project's MIT licence,
+        # so documents and systems may carry it without restriction.
+        fsType=0,
         version=4,
     )
     builder.setupPost(keepGlyphNames=False)

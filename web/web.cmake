@@ -28,7 +28,8 @@ target_link_options(zephrane PRIVATE
 set_target_properties(zephrane PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${ZEPHRANE_WEB_SITE_DIR}"
   LINK_DEPENDS "${zephrane_data_files};${CMAKE_CURRENT_LIST_DIR}/library-funcs.json")
-# The page, with the game's icon as its own.
+# The page, with the game's icon as its own, and the licence it links to
+# (as .txt, so that any server sends it as text a browser shows).
 add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/index.html"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_LIST_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/index.html"
   DEPENDS "${CMAKE_CURRENT_LIST_DIR}/index.html")
@@ -36,5 +37,9 @@ add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
   COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_32.png"
           "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
   DEPENDS "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_32.png")
+add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/LICENSE.txt"
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/LICENSE" "${ZEPHRANE_WEB_SITE_DIR}/LICENSE.txt"
+  DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
 add_custom_target(zephrane_web_page ALL
-  DEPENDS "${ZEPHRANE_WEB_SITE_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/favicon.png")
+  DEPENDS "${ZEPHRANE_WEB_SITE_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
+          "${ZEPHRANE_WEB_SITE_DIR}/LICENSE.txt")

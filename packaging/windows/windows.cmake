@@ -1,7 +1,7 @@
 # The Windows game: one self-contained .exe of the GUI subsystem (no console
 # window opens; standard output still reaches a file or pipe it is redirected
-# to), with the game's icon, packed with its data folders and a README into
-# the zip players unpack.
+# to), with the game's icon, packed with its data folders, a README and the
+# licence into the zip players unpack.
 
 set_target_properties(zephrane PROPERTIES WIN32_EXECUTABLE ON)
 # The C and C++ runtimes go into the .exe too, so it needs only Windows' own
@@ -37,12 +37,13 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zephrane> ${stage}/zephrane.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/README.txt ${stage}/README.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Assets ${stage}/Assets
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Sound ${stage}/Sound
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Fonts ${stage}/Fonts
   COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
-    ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip zephrane.exe README.txt Assets Sound Fonts
-  DEPENDS zephrane ${CMAKE_CURRENT_LIST_DIR}/README.txt ${data_files}
+    ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip zephrane.exe README.txt LICENSE.txt Assets Sound Fonts
+  DEPENDS zephrane ${CMAKE_CURRENT_LIST_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE ${data_files}
   COMMENT "Packing ${ZEPHRANE_WINDOWS_PACKAGE}.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${zip})

@@ -126,10 +126,10 @@ class WindowsPackageTest(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.work, ignore_errors=True)
 
-    def test_zip_holds_the_exe_the_readme_and_every_data_file(self):
+    def test_zip_holds_the_exe_the_readme_the_licence_and_every_data_file(self):
         with zipfile.ZipFile(ZIP) as archive:
             names = {name for name in archive.namelist() if not name.endswith("/")}
-        expected = {"zephrane.exe", "README.txt"}
+        expected = {"zephrane.exe", "README.txt", "LICENSE.txt"}
         for folder in ("Assets", "Sound", "Fonts"):
             for path in (SOURCE / folder).rglob("*"):
                 if path.is_file():
@@ -138,6 +138,8 @@ class WindowsPackageTest(unittest.TestCase):
                     self.assertEqual((self.unpacked / relative).read_bytes(), path.read_bytes(), relative)
         self.assertEqual(names, expected)
         self.assertIn("Space", (self.unpacked / "README.txt").read_text())
+        self.assertIn("LICENSE.txt", (self.unpacked / "README.txt").read_text())
+        self.assertEqual((self.unpacked / "LICENSE.txt").read_bytes(), (SOURCE / "LICENSE").read_bytes())
 
     def test_exe_is_a_gui_program_that_needs_only_windows_own_dlls(self):
         headers = pe_headers(self.unpacked / "zephrane.exe")
