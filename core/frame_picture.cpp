@@ -101,13 +101,13 @@ void beginFrame(FramePictures& pictures)
 {
     SDL_Renderer* renderer = pictures.renderer;
     restoreLostPictures(pictures);
-    SDL_Rect& output = pictures.output;
-    if (renderer != nullptr && SDL_GetRendererOutputSize(renderer, &output.w, &output.h) != 0) {
-        output.w = kWindowWidth;
-        output.h = kWindowHeight;
+    SDL_Point output{kWindowWidth, kWindowHeight};
+    if (renderer != nullptr && SDL_GetRendererOutputSize(renderer, &output.x, &output.y) != 0) {
+        output = SDL_Point{kWindowWidth, kWindowHeight};
     }
-    const bool ownSize = output.w == kWindowWidth && output.h == kWindowHeight;
+    const bool ownSize = output.x == kWindowWidth && output.y == kWindowHeight;
     pictures.scaled = !ownSize && beginPicture(renderer, pictures.frame);
+    if (pictures.scaled) pictures.placed = letterbox(output.x, output.y);
     if (!pictures.scaled) SDL_RenderClear(renderer);
 }
 
@@ -117,8 +117,7 @@ void presentFrame(const FramePictures& pictures)
     if (pictures.scaled) {
         endPicture(renderer);
         SDL_RenderClear(renderer);
-        const SDL_Rect picture = letterbox(pictures.output.w, pictures.output.h);
-        SDL_RenderCopy(renderer, pictures.frame, nullptr, &picture);
+        SDL_RenderCopy(renderer, pictures.frame, nullptr, &pictures.placed);
     }
     SDL_RenderPresent(renderer);
 }

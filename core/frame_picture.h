@@ -26,9 +26,10 @@ struct FramePictures {
     // Set when the renderer says it lost its textures: both are made anew
     // before the next frame.
     bool lost = false;
-    // This frame's output, and whether it goes through `frame`.
-    SDL_Rect output{0, 0, kWindowWidth, kWindowHeight};
+    // Whether this frame goes through `frame`, and where on the output that
+    // picture is copied.
     bool scaled = false;
+    SDL_Rect placed{0, 0, kWindowWidth, kWindowHeight};
 
     FramePictures() = default;
     FramePictures(const FramePictures&) = delete;
