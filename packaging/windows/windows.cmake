@@ -31,6 +31,12 @@ set(ZEPHRANE_WINDOWS_ZIP_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the Windows z
 set(zip ${ZEPHRANE_WINDOWS_ZIP_DIR}/${ZEPHRANE_WINDOWS_PACKAGE}.zip)
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/Assets/* ${PROJECT_SOURCE_DIR}/Sound/* ${PROJECT_SOURCE_DIR}/Fonts/*)
+# Every entry of the zip carries the time SOURCE_DATE_EPOCH gave when the
+# build was configured (scripts/windows gives the last commit's). It is kept in
+# a file that changes only with it, so that a new time repacks the zip.
+set(zip_time ${CMAKE_CURRENT_BINARY_DIR}/zip_time)
+file(WRITE ${zip_time}.new "$ENV{SOURCE_DATE_EPOCH}")
+configure_file(${zip_time}.new ${zip_time} COPYONLY)
 add_custom_command(
   OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${zip}
@@ -41,9 +47,10 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Assets ${stage}/Assets
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Sound ${stage}/Sound
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/Fonts ${stage}/Fonts
-  COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
-    ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip zephrane.exe README.txt LICENSE.txt Assets Sound Fonts
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}
+    ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip} ${stage}
   DEPENDS zephrane ${CMAKE_CURRENT_LIST_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE ${data_files}
+          ${PROJECT_SOURCE_DIR}/tools/make_zip.py ${zip_time}
   COMMENT "Packing ${ZEPHRANE_WINDOWS_PACKAGE}.zip"
   VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${zip})

@@ -60,10 +60,14 @@ build_sdl_deps() {
   local -A source
   local name path
   while IFS='=' read -r name path; do source[$name]="$path"; done < <("$root/scripts/sdl-sources" "$deps/src")
+  # The libraries' own file names (SDL reports failed checks with them) are
+  # recorded relative to the deps folder, so the game linked with them holds
+  # no folder of the machine that built them.
+  local relative_paths=(-DCMAKE_C_FLAGS="-ffile-prefix-map=$deps=.")
 
-  build_library sdl2 "${source[libsdl2]}" "${sdl2_options[@]}" \
+  build_library sdl2 "${source[libsdl2]}" "${relative_paths[@]}" "${sdl2_options[@]}" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-  build_library freetype "${source[freetype]}" \
+  build_library freetype "${source[freetype]}" "${relative_paths[@]}" \
     -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
     -DFT_DISABLE_BROTLI=TRUE
   # The game's images are all PNG, decoded by the bundled stb_image.
@@ -71,14 +75,14 @@ build_sdl_deps() {
   for format in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
     image_formats+=("-DSDL2IMAGE_$format=OFF")
   done
-  build_library sdl2-image "${source[libsdl2-image]}" \
+  build_library sdl2-image "${source[libsdl2-image]}" "${relative_paths[@]}" \
     -DSDL2IMAGE_BACKEND_STB=ON "${image_backends[@]}" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF \
     "${image_formats[@]}"
-  build_library sdl2-ttf "${source[libsdl2-ttf]}" \
+  build_library sdl2-ttf "${source[libsdl2-ttf]}" "${relative_paths[@]}" \
     -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
   # The game's sounds are WAV and its music MP3, decoded by the bundled dr_mp3.
-  build_library sdl2-mixer "${source[libsdl2-mixer]}" \
+  build_library sdl2-mixer "${source[libsdl2-mixer]}" "${relative_paths[@]}" \
     -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
     -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
