@@ -142,6 +142,10 @@ bool initPlatform()
     printLine("window initialized");
     setWindowIcon(thePlatform.window);
 
+    // SDL asked for its first driver by index would send each draw call on
+    // its own; gathered, a frame's copies go out in a few calls, which a
+    // browser's software WebGL draws much faster.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // No vsync: the loop runs uncapped and paces itself.
     thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, kRendererIndex, SDL_RENDERER_ACCELERATED);
     if (thePlatform.renderer != nullptr)

@@ -1,26 +1,21 @@
 #!/usr/bin/env bash
-# Plays the browser build in headless Chromium: installs Debian's chromium and
-# the npm package playwright-core (into build-web/node/, once) when missing,
-# then runs web_play_test.js. Usage: web_play_test.sh READ_GAUGE_PROGRAM
+# Plays the browser build in headless Chromium: runs web_play_test.js with
+# Debian's chromium and the npm package playwright-core, which
+# scripts/install-deps installs (into build-web/node/, from tests/web/).
+# Usage: web_play_test.sh READ_GAUGE_PROGRAM
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "$root/scripts/lib/apt.sh"
 web="$root/build-web"
-playwright_version=1.66.0
 
 if [ ! -f "$web/site/index.html" ] || [ ! -f "$web/site/zephrane.wasm" ]; then
   echo "No browser build in $web/site: build it with scripts/web" >&2
   exit 1
 fi
-
-ensure_packages chromium
-command -v node >/dev/null || ensure_packages nodejs
-command -v npm >/dev/null || ensure_packages npm
+pinned="$(node -p "require('$root/tests/web/package-lock.json').packages['node_modules/playwright-core'].version")"
 installed="$(node -p "require('$web/node/node_modules/playwright-core/package.json').version" 2>/dev/null || true)"
-if [ "$installed" != "$playwright_version" ]; then
-  mkdir -p "$web/node"
-  npm install --prefix "$web/node" --no-audit --no-fund --no-save --loglevel=error \
-    "playwright-core@$playwright_version"
+if ! command -v chromium >/dev/null || [ "$installed" != "$pinned" ]; then
+  echo "Chromium or playwright-core $pinned is missing: run scripts/install-deps" >&2
+  exit 1
 fi
 
 export NODE_PATH="$web/node/node_modules"
