@@ -2,7 +2,8 @@
 
 Checks what the zip holds, that the .exe is a GUI program needing no DLL
 beyond Windows' own and that it carries the game's icon, then plays it: a
-fresh Wine prefix, an X server of its own, the game started from a folder
+Wine prefix kept in the build folder (set up on the first run, which is
+slow, and reused after), an X server of its own, the game started from a folder
 that is not its own, the zip unpacked into a folder named in Cyrillic and
 Japanese as a player's folders may be. Standard output must carry the whole
 loading transcript and standard error no load failure; after the start screen
@@ -12,7 +13,7 @@ shows its standard error line in a message box too, since a Windows player has
 no console; the box is read from Wine's trace of the windows it creates,
 dismissed with Return, and the game ends with status 1.
 
-The first start in a fresh prefix sets Wine up, slowly: every wait polls for
+The first start in a new prefix sets Wine up, slowly: every wait polls for
 what it expects, with limits generous enough for that on a busy machine.
 """
 
@@ -34,6 +35,8 @@ import harness  # noqa: E402
 ZIP = pathlib.Path(os.environ["ZEPHRANE_WINDOWS_ZIP"])
 SOURCE = pathlib.Path(os.environ["ZEPHRANE_SOURCE"])
 READ_GAUGE = os.environ["ZEPHRANE_READ_GAUGE"]
+# Nothing the game does changes the prefix, so one set up before serves.
+CACHED_PREFIX = os.environ.get("ZEPHRANE_WINE_PREFIX")
 
 WINDOW_TITLE = "Zephrane"
 FAILURE_BOX_TITLE = "Zephrane cannot start"
@@ -163,11 +166,11 @@ class WindowsPackageTest(unittest.TestCase):
         ended by `cleanups`, an ExitStack."""
         xvfb = cleanups.enter_context(harness.Xvfb())
         env = harness.game_environment(
-            xvfb, WINEPREFIX=str(self.work / "prefix"), WINEDEBUG="-all",
+            xvfb, WINEPREFIX=CACHED_PREFIX or str(self.work / "prefix"), WINEDEBUG="-all",
             # Wine reads the folder names it is given in the locale's
             # character set: UTF-8, as the tests write them.
             LC_ALL="C.UTF-8",
-            # No Mono or Gecko installer prompts in the fresh prefix.
+            # No Mono or Gecko installer prompts in a new prefix.
             WINEDLLOVERRIDES="mscoree,mshtml=",
             # Wine has no sound device here: SDL mixes into a file instead, so
             # the music loads and plays as it would for a player.
