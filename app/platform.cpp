@@ -3,7 +3,7 @@
 #include "app/start_failure.h"
 #include "game/assets.h"
 #include "core/console.h"
-#include "core/frame_picture.h"
+#include "render/frame_picture.h"
 #include "core/world.h"
 
 #include <SDL_image.h>

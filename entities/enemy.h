@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/world.h"
-#include "core/ink.h"
+#include "entities/sheet_layout.h"
 
 #include <SDL.h>
 

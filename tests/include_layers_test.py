@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 # From the ground up. Folders on the same floor stay out of each other.
-FLOORS = [["core"], ["entities"], ["game"], ["gameplay", "presentation"], ["app"]]
+FLOORS = [["core"], ["entities"], ["render"], ["game"], ["gameplay", "presentation"], ["app"]]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

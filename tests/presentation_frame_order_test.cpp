@@ -64,7 +64,7 @@ struct FrameFixture {
 
     void expectShown(const std::vector<Probe>& probes)
     {
-        drawScene(game);
+        drawScene(game, headless.drawing);
         for (const Probe& probe : probes) {
             SCOPED_TRACE(probe.what);
             EXPECT_EQ(canvas.pixelAt(probe.x, probe.y), probe.colour);

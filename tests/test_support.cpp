@@ -84,18 +84,36 @@ void drainEvents()
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer)
+std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer, Drawing& drawing)
 {
     std::unique_ptr<Game> game;
-    captureStdoutOf([&] { game = std::make_unique<Game>(renderer); });
+    captureStdoutOf([&] { game = std::make_unique<Game>(renderer, drawing); });
     return game;
+}
+
+namespace {
+
+// The drawing of every game without a renderer: nothing in it is ever read.
+Drawing& rendererlessDrawing()
+{
+    static Drawing drawing;
+    return drawing;
+}
+
+} // namespace
+
+std::unique_ptr<Game> makeQuietGame() { return makeQuietGame(nullptr, rendererlessDrawing()); }
+
+void stepFrameAt(Game& game, Drawing& drawing, std::uint32_t ticksMs)
+{
+    TestClock::ticksMs = ticksMs;
+    stepFrame(game, drawing);
 }
 
 void stepFrameAt(Game& game, std::uint32_t ticksMs)
 {
-    TestClock::ticksMs = ticksMs;
-    theGame = &game;
-    stepFrame();
+    if (game.renderer != nullptr) ADD_FAILURE() << "a game with a renderer steps with its own drawing";
+    stepFrameAt(game, rendererlessDrawing(), ticksMs);
 }
 
 namespace {
@@ -144,7 +162,7 @@ std::string captureStream(std::FILE* stream, void (*body)(void*), void* context)
 }
 
 HeadlessGame::HeadlessGame(std::uint32_t calendarSeconds, SDL_Renderer* renderer)
-    : clock(0, calendarSeconds), game(makeQuietGame(renderer))
+    : clock(0, calendarSeconds), game(makeQuietGame(renderer, drawing))
 {
 }
 

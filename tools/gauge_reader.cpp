@@ -2,6 +2,7 @@
 
 #include "entities/player.h"
 #include "core/world.h"
+#include "render/drawing.h"
 
 #include <cstdlib>
 
