@@ -4,7 +4,7 @@
 #include "game/assets.h"
 #include "core/console.h"
 #include "render/frame_picture.h"
-#include "core/world.h"
+#include "core/window_size.h"
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>

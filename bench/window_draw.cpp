@@ -9,6 +9,7 @@
 // (the rasteriser runs several), per frame.
 
 #include "app/frame_step.h"
+#include "core/window_size.h"
 #include "game/game.h"
 #include "render/drawing.h"
 #include "tests/draw_reference.h"

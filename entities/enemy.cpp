@@ -1,6 +1,6 @@
 #include "entities/enemy.h"
 
-#include "core/world.h"
+#include "core/pacing.h"
 
 namespace {
 

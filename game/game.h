@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/world.h"
+#include "core/list.h"
 #include "entities/ammo_pack.h"
 #include "entities/background_layer.h"
 #include "entities/enemy.h"

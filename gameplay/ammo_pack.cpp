@@ -1,7 +1,7 @@
 #include "gameplay/ammo_pack.h"
 
 #include "core/console.h"
-#include "core/world.h"
+#include "core/list.h"
 #include "entities/ammo_pack.h"
 #include "game/game.h"
 #include "render/drawing.h"

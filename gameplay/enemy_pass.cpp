@@ -1,7 +1,7 @@
 #include "gameplay/enemy_pass.h"
 
 #include "core/sound.h"
-#include "core/world.h"
+#include "core/list.h"
 #include "game/game.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "gameplay/explosion.h"
 
-#include "core/world.h"
+#include "core/list.h"
+#include "core/pacing.h"
 #include "entities/explosion.h"
 #include "game/game.h"
 #include "render/drawing.h"

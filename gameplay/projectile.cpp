@@ -2,7 +2,9 @@
 
 #include "core/console.h"
 #include "core/sound.h"
-#include "core/world.h"
+#include "core/list.h"
+#include "core/pacing.h"
+#include "core/window_size.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
 #include "game/game.h"

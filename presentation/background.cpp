@@ -1,6 +1,6 @@
 #include "presentation/background.h"
 
-#include "core/world.h"
+#include "core/window_size.h"
 #include "entities/background_layer.h"
 #include "entities/player.h"
 #include "game/game.h"

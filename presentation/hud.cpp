@@ -1,6 +1,6 @@
 #include "presentation/hud.h"
 
-#include "core/world.h"
+#include "core/window_size.h"
 #include "entities/player.h"
 #include "game/assets.h"
 #include "game/game.h"

@@ -1,7 +1,8 @@
 #include "presentation/stars.h"
 
 #include "core/random.h"
-#include "core/world.h"
+#include "core/pacing.h"
+#include "core/window_size.h"
 #include "entities/star.h"
 #include "game/game.h"
 #include "presentation/background.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/world.h"
+#include "core/window_size.h"
 
 #include <SDL.h>
 

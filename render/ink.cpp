@@ -1,6 +1,6 @@
 #include "render/ink.h"
 
-#include "core/world.h"
+#include "core/window_size.h"
 
 #include <algorithm>
 #include <cstdint>

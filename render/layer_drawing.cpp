@@ -1,6 +1,6 @@
 #include "render/layer_drawing.h"
 
-#include "core/world.h"
+#include "core/window_size.h"
 
 #include <algorithm>
 

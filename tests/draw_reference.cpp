@@ -1,6 +1,8 @@
 #include "tests/draw_reference.h"
 
 #include "app/frame_step.h"
+#include "core/list.h"
+#include "core/pacing.h"
 #include "game/game.h"
 #include "game/phase.h"
 #include "gameplay/explosion.h"

@@ -1,3 +1,4 @@
+#include "core/window_size.h"
 #include "presentation/enemy_drawing.h"
 #include "tests/test_support.h"
 

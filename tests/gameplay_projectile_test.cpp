@@ -1,3 +1,4 @@
+#include "core/list.h"
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"

@@ -1,7 +1,7 @@
 #include "tests/test_support.h"
 
 #include "render/ink.h"
-#include "core/world.h"
+#include "core/window_size.h"
 #include "game/assets.h"
 #include "presentation/background.h"
 

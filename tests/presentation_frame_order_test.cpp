@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "core/window_size.h"
 #include "game/phase.h"
 #include "gameplay/explosion.h"
 #include "presentation/hud.h"

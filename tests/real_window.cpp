@@ -2,7 +2,7 @@
 
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
-#include "core/world.h"
+#include "core/window_size.h"
 #include "game/game.h"
 #include "render/drawing.h"
 #include "tests/draw_reference.h"

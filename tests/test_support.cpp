@@ -2,6 +2,7 @@
 
 #include "app/frame_step.h"
 #include "core/clock.h"
+#include "core/window_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/list.h"
 #include "game/game.h"
 #include "render/drawing.h"
 

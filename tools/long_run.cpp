@@ -14,6 +14,7 @@
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
 #include "core/clock.h"
+#include "core/list.h"
 #include "game/game.h"
 #include "game/phase.h"
 #include "render/drawing.h"
