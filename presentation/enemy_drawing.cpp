@@ -15,8 +15,10 @@ void drawEnemies(const Game& game, const Drawing& drawing)
 
         SDL_Rect shipPlace{enemy.x, enemy.y, enemy.width, enemy.height};
         if (enemy.kind == EnemyKind::Boss) {
-            shipPlace.w = kBossWidth;
-            shipPlace.h = kBossHeight;
+            // The boss is drawn at its kind's size, whatever the enemy holds.
+            const EnemyKindNumbers& boss = numbersOf(EnemyKind::Boss);
+            shipPlace.w = boss.width;
+            shipPlace.h = boss.height;
             drawImage(renderer, game.bossTexture, ink.boss, shipPlace);
         } else {
             drawCell(renderer, enemy.texture, ink.enemyShips, 0, static_cast<int>(enemy.kind), shipPlace);
