@@ -60,18 +60,6 @@ ScopedWorkingFolder::~ScopedWorkingFolder()
     std::filesystem::remove_all(path, ignored);
 }
 
-void pushKey(Uint32 type, SDL_Keycode key, Uint8 repeat)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
 void pushQuit()
 {
     SDL_Event event{};

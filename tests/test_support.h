@@ -3,6 +3,7 @@
 #include "core/list.h"
 #include "game/game.h"
 #include "render/drawing.h"
+#include "tests/key_events.h"
 
 #include <SDL.h>
 
@@ -42,9 +43,6 @@ struct ScopedWorkingFolder {
     ~ScopedWorkingFolder();
 };
 
-// Puts a key press or release on SDL's queue, as the keyboard would; a
-// `repeat` of 1 marks the presses sent while a key stays down.
-void pushKey(Uint32 type, SDL_Keycode key, Uint8 repeat = 0);
 void pushQuit();
 void drainEvents();
 

@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "game/phase.h"
 #include "render/drawing.h"
+#include "tests/key_events.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -164,17 +165,6 @@ const char* brokenInvariant(const Game& game, std::uint64_t msWithoutSpawn)
         return "star field changed size";
     if (msWithoutSpawn > kMaxMsWithoutSpawn) return "no enemy has come for minutes";
     return nullptr;
-}
-
-void pushKey(Uint32 type, SDL_Keycode key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
 }
 
 void pressAndRelease(SDL_Keycode key)
