@@ -24,7 +24,6 @@
 // - picture: a texture of the game's own size that a frame, or the frozen
 //   start screen, is drawn into at 1:1 and copied from (`render/frame_picture.h`).
 
-#include "entities/background_layer.h"
 #include "render/frame_picture.h"
 #include "render/ink.h"
 #include "render/layer_drawing.h"
@@ -60,13 +59,15 @@ struct Drawing {
     FramePictures pictures;
 };
 
-// Cell (column, row) of a sheet laid out as `ink.layout`, stretched over `place`.
+// The passes draw with four calls: drawCell, below; drawImage, a whole image
+// over a place (`render/ink.h`); drawGauge, a gauge at a length
+// (`render/tick_row.h`); and drawLayers, the background layers each at its
+// offset (`render/layer_drawing.h`).
+
+// Cell (column, row) of a sheet laid out as `ink.layout`, stretched over
+// `place`. The layout is known even for an image whose ink is not.
 void drawCell(SDL_Renderer* renderer, SDL_Texture* sheet, const SheetInk& ink, int column, int row,
               const SDL_Rect& place);
-// With drawImage (a whole image over a place, `render/ink.h`) and drawGauge
-// (a gauge at a length, `render/tick_row.h`), and drawLayers (the background
-// layers at their offsets, `render/layer_drawing.h`), these are the calls the
-// passes draw with.
 
 // The HUD's power gauge: one tick a unit of power, left to right, its row of
 // ticks composed as the images load. Tools that read the gauge back from a
