@@ -43,6 +43,8 @@ struct ScopedWorkingFolder {
     ~ScopedWorkingFolder();
 };
 
+// A window-close request put on SDL's queue (key presses: tests/key_events.h),
+// and the queue emptied.
 void pushQuit();
 void drainEvents();
 
