@@ -6,15 +6,16 @@
 #include "game/phase.h"
 #include "gameplay/ammo_pack.h"
 #include "gameplay/collisions.h"
-#include "gameplay/enemy.h"
 #include "gameplay/enemy_pass.h"
 #include "gameplay/explosion.h"
-#include "gameplay/player.h"
 #include "gameplay/projectile.h"
 #include "gameplay/wave.h"
 #include "presentation/background.h"
+#include "presentation/enemy_drawing.h"
 #include "presentation/hud.h"
+#include "presentation/ship_drawing.h"
 #include "presentation/stars.h"
+#include "render/drawing.h"
 
 namespace {
 
@@ -88,51 +89,26 @@ void updatePlayPhase(Game& game)
 namespace {
 
 // Every drawing layer between the clear and the present, back to front.
-void drawLayers(const Game& game)
+void drawLayers(const Game& game, const Drawing& drawing)
 {
-    drawStars(game);
-    drawBackground(game);
-    if (game.player->alive()) drawPlayer(game);
-    drawEnemies(game);
-    drawProjectiles(game);
-    drawExplosions(game);
-    drawAmmoPacks(game);
-    drawHud(game);
+    drawStars(game, drawing);
+    drawBackground(game, drawing);
+    if (game.player->alive()) drawPlayer(game, drawing);
+    drawEnemies(game, drawing);
+    drawProjectiles(game, drawing);
+    drawExplosions(game, drawing);
+    drawAmmoPacks(game, drawing);
+    drawHud(game, drawing);
     if (inStartScreen(game)) SDL_RenderCopy(game.renderer, game.startScreenTexture, nullptr, nullptr);
-}
-
-// The frozen scene of the start screen, into its picture; false when the
-// renderer cannot draw into it.
-bool composeStartScreen(const Game& game)
-{
-    FramePictures& pictures = game.pictures;
-    if (!beginPicture(pictures.renderer, pictures.startScreen)) return false;
-    drawLayers(game);
-    endPicture(pictures.renderer);
-    return true;
 }
 
 } // namespace
 
 // Nothing moves during the start screen: its scene is composed once as it
 // begins, after start-up or a restart, and then shown whole every frame.
-void drawScene(const Game& game)
+void drawScene(const Game& game, Drawing& drawing)
 {
-    FramePictures& pictures = game.pictures;
-    restoreLostPictures(pictures);
-    const bool startScreen = inStartScreen(game);
-    if (!startScreen) {
-        pictures.startScreenComposed = false;
-    } else if (!pictures.startScreenComposed) {
-        pictures.startScreenComposed = composeStartScreen(game);
-    }
-    drawFrame(pictures, [&] {
-        if (startScreen && pictures.startScreenComposed) {
-            copyPicture(game.renderer, pictures.startScreen);
-        } else {
-            drawLayers(game);
-        }
-    });
+    drawSceneFrame(drawing.pictures, inStartScreen(game), [&] { drawLayers(game, drawing); });
 }
 
 Steering steerFromHeldKeys(const Game& game)
@@ -151,12 +127,11 @@ Steering steerFromHeldKeys(const Game& game)
     return steering;
 }
 
-void stepFrame()
+void stepFrame(Game& game, Drawing& drawing)
 {
-    Game& game = *theGame;
     measureFrame(game);
     playDeathEffects(game);
     pollInput(game);
     if (!inStartScreen(game)) updatePlayPhase(game);
-    drawScene(game);
+    drawScene(game, drawing);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+struct Drawing;
 struct Game;
 
 // Pixels per movement tick of the ship, from the arrow keys held.
@@ -13,8 +14,8 @@ Steering steerFromHeldKeys(const Game& game);
 // The play phase of a frame: everything that moves, in its fixed order.
 void updatePlayPhase(Game& game);
 // Every drawing layer of a frame, cleared first and presented last.
-void drawScene(const Game& game);
+void drawScene(const Game& game, Drawing& drawing);
 
-// One whole frame of theGame: timing, input, the play-phase updates in their
+// One whole frame of a game: timing, input, the play-phase updates in their
 // fixed order, and the drawing of the scene.
-void stepFrame();
+void stepFrame(Game& game, Drawing& drawing);

@@ -3,6 +3,10 @@
 #include "app/frame_step.h"
 #include "app/platform.h"
 #include "game/game.h"
+#include "render/drawing.h"
+
+Game* theGame = nullptr;
+Drawing* theDrawing = nullptr;
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -13,7 +17,7 @@ namespace {
 // Play that ends stops the loop and exits, which the page shows.
 void stepBrowserFrame()
 {
-    stepFrame();
+    stepFrame(*theGame, *theDrawing);
     if (theGame->running) return;
     emscripten_cancel_main_loop();
     emscripten_force_exit(0);
@@ -25,9 +29,10 @@ void stepBrowserFrame()
 int runGame()
 {
     const bool windowOpen = initPlatform();
-    // The game is built even without a window, so its loads still run. It is
-    // never destroyed: the process exit reclaims everything.
-    theGame = new Game(thePlatform.renderer);
+    // The game and its drawing are built even without a window, so the loads
+    // still run. Neither is destroyed: the process exit reclaims everything.
+    theDrawing = new Drawing;
+    theGame = new Game(thePlatform.renderer, *theDrawing);
     if (!windowOpen) return kWindowFailureStatus;
 
 #ifdef __EMSCRIPTEN__
@@ -36,7 +41,7 @@ int runGame()
 #else
     bool running = true;
     while (running) {
-        stepFrame();
+        stepFrame(*theGame, *theDrawing);
         running = theGame->running;
     }
 #endif

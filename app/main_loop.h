@@ -1,5 +1,12 @@
 #pragma once
 
+struct Drawing;
+struct Game;
+
+// The one game of the process and its drawing, reached by the main loop.
+extern Game* theGame;
+extern Drawing* theDrawing;
+
 // Exit status of the game when the window cannot be opened.
 inline constexpr int kWindowFailureStatus = 1;
 

@@ -3,8 +3,8 @@
 #include "app/start_failure.h"
 #include "game/assets.h"
 #include "core/console.h"
-#include "core/frame_picture.h"
-#include "core/world.h"
+#include "render/frame_picture.h"
+#include "core/window_size.h"
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>

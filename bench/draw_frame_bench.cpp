@@ -5,6 +5,7 @@
 #include "bench/bench_support.h"
 #include "game/game.h"
 #include "gameplay/explosion.h"
+#include "render/drawing.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -96,6 +97,7 @@ void loadScreen(Game& game)
 struct Scene {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
+    Drawing drawing;
     std::unique_ptr<Game> game;
     std::vector<Copy> copies;
     char scoreText[16] = {};
@@ -116,7 +118,7 @@ struct Scene {
         {
             const SilencedStream quietOut(STDOUT_FILENO);
             const SilencedStream quietErr(STDERR_FILENO);
-            game = std::make_unique<Game>(renderer);
+            game = std::make_unique<Game>(renderer, drawing);
         }
         std::filesystem::current_path(previous);
         loadScreen(*game);
@@ -132,7 +134,7 @@ struct Scene {
         TTF_Font* font = game->scoreFont;
         game->scoreFont = nullptr;
         recording = true;
-        drawScene(*game);
+        drawScene(*game, drawing);
         recording = false;
         game->scoreFont = font;
         for (const Copy& copy : recorded) {
@@ -155,7 +157,7 @@ Scene& scene()
 void BM_DrawFrame(benchmark::State& state)
 {
     Scene& s = scene();
-    for (auto _ : state) drawScene(*s.game);
+    for (auto _ : state) drawScene(*s.game, s.drawing);
     state.counters["copies"] = static_cast<double>(s.copies.size() + 1);
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 #include "bench/bench_support.h"
 #include "game/game.h"
 #include "game/phase.h"
+#include "render/drawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -109,7 +110,8 @@ void PlayFrameLogic(benchmark::State& state)
 {
     const SilencedStream quietOut(STDOUT_FILENO);
     const SilencedStream quietErr(STDERR_FILENO);
-    Game game(nullptr);
+    Drawing drawing;
+    Game game(nullptr, drawing);
     game.elapsedMs = kStartScreenMs;
     game.frameDeltaMs = kFrameMs;
     reserveFor(game);

@@ -9,7 +9,9 @@
 // (the rasteriser runs several), per frame.
 
 #include "app/frame_step.h"
+#include "core/window_size.h"
 #include "game/game.h"
+#include "render/drawing.h"
 #include "tests/draw_reference.h"
 #include "tests/real_window.h"
 
@@ -125,10 +127,11 @@ void windowFrame(benchmark::State& state, const Screen& screen, void (*stage)(Ga
         return;
     }
     SDL_Renderer* renderer = theSetup().window.renderer;
-    std::unique_ptr<Game> built = buildQuietGame(renderer, ZEPHRANE_SOURCE_DIR);
+    Drawing drawing;
+    std::unique_ptr<Game> built = buildQuietGame(renderer, drawing, ZEPHRANE_SOURCE_DIR);
     stage(*built);
     const Game& game = *built;
-    auto gameFrame = [&] { drawScene(game); };
+    auto gameFrame = [&] { drawScene(game, drawing); };
     auto referenceFrame = [&] {
         SDL_RenderClear(renderer);
         drawReferenceLayers(game);
@@ -181,7 +184,7 @@ void windowFrame(benchmark::State& state, const Screen& screen, void (*stage)(Ga
     reportSeries(state, "ratio", ratio);
     reportSeries(state, "game_fps", gameFps);
     reportSeries(state, "reference_fps", referenceFps);
-    state.counters["differing_pixels"] = static_cast<double>(differingPixels(game));
+    state.counters["differing_pixels"] = static_cast<double>(differingPixels(game, drawing));
     const SDL_Point output = theSetup().window.outputSize();
     state.SetLabel(theSetup().window.rendererName + " " + std::to_string(output.x) + "x" + std::to_string(output.y));
 }

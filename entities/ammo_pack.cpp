@@ -1,6 +1,6 @@
 #include "entities/ammo_pack.h"
 
-#include "core/world.h"
+#include "core/pacing.h"
 
 namespace {
 

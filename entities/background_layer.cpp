@@ -1,6 +1,6 @@
 #include "entities/background_layer.h"
 
-#include "core/world.h"
+#include "core/window_size.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/world.h"
-#include "core/ink.h"
+#include "core/window_size.h"
+#include "entities/sheet_layout.h"
 
 #include <SDL.h>
 
@@ -12,8 +12,41 @@ enum class EnemyKind : std::int32_t { Patroller = 0, Weaver = 1, Chaser = 2, Bos
 // Enemies enter just outside the right edge of the window.
 inline constexpr int kEnemyStartX = kWindowWidth;
 inline constexpr int kEnemySize = 128;
-inline constexpr int kBossWidth = 512;
-inline constexpr int kBossHeight = 256;
+
+// A volley holds at most this many shots.
+inline constexpr int kMostVolleyShots = 3;
+
+// What sets each kind apart. Speeds are pixels a movement tick: leftward on
+// the way in (as far as the stop line, for the kinds that stop) and, for the
+// patroller, on the way out after its patrol; up or down on the patrol,
+// turning at its two rows (a weaver's weave, held past those rows, and a
+// chaser's climb toward the ship). 0 where a kind has no such number.
+struct EnemyKindNumbers {
+    int width;
+    int height;
+    float entrySpeed;
+    int stopX;
+    float patrolSpeed;
+    int topTurn;
+    int bottomTurn;
+    float exitSpeed;
+    // The vertical steps of the shots of one volley, fired from the middle
+    // of the ship's left edge.
+    int volleyShots;
+    int volley[kMostVolleyShots];
+    int score;
+};
+
+// A row per kind, in the order of EnemyKind.
+inline constexpr EnemyKindNumbers kEnemyKinds[] = {
+    //  width        height     entry  stop  patrol top  bottom  exit  volley (shots, steps)  score
+    {kEnemySize, kEnemySize,    4.0f,  1100,  4.0f, 128,  600,   4.0f,  1, {0, 0, 0},          250}, // Patroller
+    {kEnemySize, kEnemySize,    3.0f,     0,  4.0f, 128,  600,   0.0f,  1, {0, 0, 0},          250}, // Weaver
+    {kEnemySize, kEnemySize,    6.0f,     0,  3.0f,   0,    0,   0.0f,  1, {0, 0, 0},          250}, // Chaser
+    {       512,        256,    5.0f,   758,  6.0f, 128,  450,   0.0f,  3, {-10, 10, 0},      1000}, // Boss
+};
+
+inline const EnemyKindNumbers& numbersOf(EnemyKind kind) { return kEnemyKinds[static_cast<int>(kind)]; }
 
 // The sheets as the drawing reads them: one ship a row in the order of the
 // kinds, and a trail four frames wide.
@@ -57,9 +90,6 @@ struct Enemy {
     float weaveRamp = 0.0f;
     bool defeated = false;
     bool readyToFire = false;
-    int exitSpeed = 4;
-    int weaveSpeed = 3;
-    int chaseSpeed = 6;
     int frame = 0;
 
     Enemy(SDL_Texture* shipsTexture, SDL_Texture* shipTrailTexture, EnemyKind enemyKind, int top, int startHitPoints);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ink.h"
+#include "entities/sheet_layout.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "entities/player.h"
 
-#include "core/world.h"
+#include "core/pacing.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ink.h"
+#include "entities/sheet_layout.h"
 
 #include <SDL.h>
 
@@ -30,14 +30,6 @@ inline constexpr SheetLayout kShipTrailSheet{kShipTrailCell, kShipTrailCell, kSh
                                              kShipTrailFrames, 2 * kShipTilts};
 // The trail is drawn ship-sized, starting this far left of the ship.
 inline constexpr int kShipTrailOffsetX = 90;
-
-// The power gauge: one tick a unit of power, left to right. Tools that read
-// the gauge back from a screenshot use the same places.
-inline constexpr int kTickLeft = 52;
-inline constexpr int kTickTop = 65;
-inline constexpr int kTickSpacing = 12;
-inline constexpr int kTickWidth = 9;
-inline constexpr int kTickHeight = 28;
 
 struct Player {
     SDL_Texture* texture = nullptr;

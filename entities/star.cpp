@@ -1,6 +1,7 @@
 #include "entities/star.h"
 
 #include "core/random.h"
+#include "core/window_size.h"
 
 void createStars(List<Star>& field, SDL_Texture* texture, int depthCount, int starsPerDepth)
 {

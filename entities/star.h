@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/world.h"
+#include "core/list.h"
 
 #include <SDL.h>
 

@@ -2,8 +2,9 @@
 
 #include "core/console.h"
 #include "core/random.h"
-#include "core/sprite_atlas.h"
 #include "game/assets.h"
+#include "render/drawing.h"
+#include "render/sprite_atlas.h"
 
 #include <utility>
 #include <vector>
@@ -30,33 +31,43 @@ void reserveLists(Game& game)
     game.ammoPacks.reserve(kListReserve);
 }
 
-// Only a frame drawn at the game's own size may leave out what holds no ink:
-// a renderer that scales each copy by itself needs every image copied whole.
-InkMask* inkToMeasure(const Game& game, InkMask& mask)
-{
-    return drawsAtOwnSize(game.pictures) ? &mask : nullptr;
-}
+// The images of one game, loaded for its renderer and measured for its
+// drawing. Sprite images are kept, texels and all, until every one is in and
+// they are packed together.
+struct ImageLoad {
+    Game& game;
+    Drawing& drawing;
+    std::vector<AtlasItem> sprites;
 
-// Sprite images are measured as they load and kept, texels and all, until
-// every one is in and they are packed together.
-SDL_Texture* loadSheet(Game& game, const char* path, const SheetLayout& layout, SheetInk& ink,
-                       std::vector<AtlasItem>& sprites)
-{
-    InkMask mask;
-    SDL_Texture* texture = loadTexture(game.renderer, path, inkToMeasure(game, mask));
-    ink = measureSheet(mask, layout);
-    sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
-    return texture;
-}
+    InkMask* inkToMeasure(InkMask& mask) const { return measuresInk(drawing) ? &mask : nullptr; }
 
-SDL_Texture* loadImage(Game& game, const char* path, SheetInk& ink, std::vector<AtlasItem>& sprites)
-{
-    InkMask mask;
-    SDL_Texture* texture = loadTexture(game.renderer, path, inkToMeasure(game, mask));
-    ink = measureImage(mask);
-    sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
-    return texture;
-}
+    SDL_Texture* sheet(const char* path, const SheetLayout& layout, SheetInk& ink)
+    {
+        InkMask mask;
+        SDL_Texture* texture = loadTexture(game.renderer, path, inkToMeasure(mask));
+        ink = measureSheet(mask, layout);
+        sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
+        return texture;
+    }
+
+    SDL_Texture* image(const char* path, SheetInk& ink)
+    {
+        InkMask mask;
+        SDL_Texture* texture = loadTexture(game.renderer, path, inkToMeasure(mask));
+        ink = measureImage(mask);
+        sprites.push_back(AtlasItem{std::move(mask), &ink.texels});
+        return texture;
+    }
+
+    // Layers, like the HUD, are drawn from their own textures, never packed.
+    void layer(std::size_t number, const char* path)
+    {
+        InkMask mask;
+        game.backgroundLayers[number].texture =
+            loadTexture(game.renderer, path, inkToMeasure(mask), TexelCopy::Skip);
+        drawing.ink.backgroundLayers[number] = measureLayer(mask);
+    }
+};
 
 // A gauge's row of ticks joins the sprites, composed from its tick's image.
 void addTickRow(std::vector<AtlasItem>& sprites, TickRow& row)
@@ -71,57 +82,45 @@ void addTickRow(std::vector<AtlasItem>& sprites, TickRow& row)
 
 static_assert(kBackgroundLayerImagePaths.size() == kBackgroundLayerCount, "one image per background layer");
 
-// Layers, like the HUD, are drawn from their own textures, never packed.
-void loadLayer(Game& game, std::size_t layer, const char* path)
-{
-    InkMask mask;
-    game.backgroundLayers[layer].texture = loadTexture(game.renderer, path, inkToMeasure(game, mask), TexelCopy::Skip);
-    game.ink.backgroundLayers[layer] = measureLayer(mask);
-}
-
 // The order of the loads fixes the console transcript. Each image's ink is
 // measured as it loads, in the cells its drawing reads.
-void loadImages(Game& game)
+void loadImages(Game& game, Drawing& drawing)
 {
-    prepareFramePictures(game.pictures, game.renderer);
-    SceneInk& ink = game.ink;
-    std::vector<AtlasItem> sprites;
-    game.shipTexture = loadSheet(game, kShipImagePath, kShipSheet, ink.ship, sprites);
-    game.playerProjectileTexture =
-        loadSheet(game, kPlayerShotImagePath, kPlayerShotSheet, ink.playerProjectile, sprites);
-    game.shipTrailTexture = loadSheet(game, kShipTrailImagePath, kShipTrailSheet, ink.shipTrail, sprites);
-    game.enemyShipsTexture = loadSheet(game, kEnemyShipsImagePath, kEnemyShipsSheet, ink.enemyShips, sprites);
-    game.enemyShipTrailTexture = loadSheet(game, kEnemyTrailImagePath, kEnemyTrailSheet, ink.enemyShipTrail, sprites);
-    game.enemyProjectileTexture =
-        loadSheet(game, kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile, sprites);
+    prepareFramePictures(drawing.pictures, game.renderer);
+    SceneInk& ink = drawing.ink;
+    ImageLoad load{game, drawing, {}};
+    game.shipTexture = load.sheet(kShipImagePath, kShipSheet, ink.ship);
+    game.playerProjectileTexture = load.sheet(kPlayerShotImagePath, kPlayerShotSheet, ink.playerProjectile);
+    game.shipTrailTexture = load.sheet(kShipTrailImagePath, kShipTrailSheet, ink.shipTrail);
+    game.enemyShipsTexture = load.sheet(kEnemyShipsImagePath, kEnemyShipsSheet, ink.enemyShips);
+    game.enemyShipTrailTexture = load.sheet(kEnemyTrailImagePath, kEnemyTrailSheet, ink.enemyShipTrail);
+    game.enemyProjectileTexture = load.sheet(kEnemyShotImagePath, kEnemyShotSheet, ink.enemyProjectile);
     InkMask hudMask;
-    game.hudTexture = loadTexture(game.renderer, kHudImagePath, inkToMeasure(game, hudMask), TexelCopy::Skip);
+    game.hudTexture = loadTexture(game.renderer, kHudImagePath, load.inkToMeasure(hudMask), TexelCopy::Skip);
     ink.hud = measureScatteredImage(hudMask);
-    game.powerTickTexture = loadImage(game, kPowerTickImagePath, ink.powerTick, sprites);
+    game.powerTickTexture = load.image(kPowerTickImagePath, ink.powerTick);
     game.backgroundTestTexture = loadTexture(game.renderer, kBackgroundTestImagePath);
     game.starTexture = loadTexture(game.renderer, kStarImagePath);
     for (std::size_t layer = 0; layer < kBackgroundLayerImagePaths.size(); ++layer) {
-        loadLayer(game, layer, kBackgroundLayerImagePaths[layer]);
+        load.layer(layer, kBackgroundLayerImagePaths[layer]);
     }
-    game.planetTexture = loadImage(game, kPlanetImagePath, ink.planet, sprites);
-    game.explosionTexture = loadSheet(game, kExplosionImagePath, kExplosionSheet, ink.explosion, sprites);
-    game.ammoPackTexture = loadSheet(game, kAmmoPackImagePath, kAmmoPackSheet, ink.ammoPack, sprites);
-    game.bossTexture = loadImage(game, kBossImagePath, ink.boss, sprites);
+    game.planetTexture = load.image(kPlanetImagePath, ink.planet);
+    game.explosionTexture = load.sheet(kExplosionImagePath, kExplosionSheet, ink.explosion);
+    game.ammoPackTexture = load.sheet(kAmmoPackImagePath, kAmmoPackSheet, ink.ammoPack);
+    game.bossTexture = load.image(kBossImagePath, ink.boss);
     game.startScreenTexture = loadTexture(game.renderer, kStartScreenImagePath);
-    game.enemyPowerTickTexture = loadImage(game, kEnemyPowerTickImagePath, ink.enemyPowerTick, sprites);
+    game.enemyPowerTickTexture = load.image(kEnemyPowerTickImagePath, ink.enemyPowerTick);
     ink.powerTicks = TickRow{game.powerTickTexture, kMaxPower, kTickWidth, kTickHeight, kTickSpacing, {}};
     ink.enemyPowerTicks = TickRow{game.enemyPowerTickTexture, kEnemyTickRowCapacity, kEnemyTickWidth,
                                   kEnemyTickHeight, kEnemyTickSpacing, {}};
-    addTickRow(sprites, ink.powerTicks);
-    addTickRow(sprites, ink.enemyPowerTicks);
-    packAtlas(game.renderer, sprites);
+    addTickRow(load.sprites, ink.powerTicks);
+    addTickRow(load.sprites, ink.enemyPowerTicks);
+    packAtlas(game.renderer, load.sprites);
 }
 
 } // namespace
 
-Game* theGame = nullptr;
-
-Game::Game(SDL_Renderer* platformRenderer)
+Game::Game(SDL_Renderer* platformRenderer, Drawing& drawing)
 {
     reserveLists(*this);
     // The first wave's schedule is drawn before the star field.
@@ -142,7 +141,7 @@ Game::Game(SDL_Renderer* platformRenderer)
     textColor = kTextColor;
     scoreFont = openFont(kFontPath, kScoreFontPoints);
     promptFont = openFont(kFontPath, kPromptFontPoints);
-    loadImages(*this);
+    loadImages(*this, drawing);
 
     placeBackgroundLayers(backgroundLayers);
     parallaxStep = kStartParallaxStep;

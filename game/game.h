@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/frame_picture.h"
-#include "core/ink.h"
-#include "core/tick_row.h"
-#include "core/world.h"
+#include "core/list.h"
 #include "entities/ammo_pack.h"
 #include "entities/background_layer.h"
 #include "entities/enemy.h"
@@ -18,31 +15,10 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
-// Where each image holds ink, measured as it loads: the drawing copies only
-// the inked parts, which draws the same picture for a fraction of the cost.
-struct SceneInk {
-    SheetInk ship;
-    SheetInk shipTrail;
-    SheetInk enemyShips;
-    SheetInk enemyShipTrail;
-    SheetInk enemyProjectile;
-    SheetInk playerProjectile;
-    SheetInk explosion;
-    SheetInk ammoPack;
-    SheetInk boss;
-    SheetInk planet;
-    SheetInk powerTick;
-    SheetInk enemyPowerTick;
-    SheetInk hud;
-    std::array<LayerInk, kBackgroundLayerCount> backgroundLayers;
-    // The two gauges' rows of ticks, composed from their images.
-    TickRow powerTicks;
-    TickRow enemyPowerTicks;
-};
+struct Drawing;
 
 // The whole state of a running game. Every field that construction does not
 // set starts at zero, false or empty: the frame clock and the input flags
@@ -109,18 +85,13 @@ struct Game {
     int backgroundScrollStep = 0;
     float backgroundScrollTimer = 0.0f;
     float starTimer = 0.0f;
-    SceneInk ink;
-    // Pictures kept for the drawing, not game state: the frame at the game's
-    // own size, and the start screen, composed when it begins.
-    mutable FramePictures pictures;
 
     // Loads every asset with its console transcript, then builds the first
     // wave, the ship, the scenery and the star field. The renderer belongs to
     // the platform and may be null, in which case nothing is ever drawn.
-    explicit Game(SDL_Renderer* platformRenderer);
+    // `drawing` is readied for the renderer and learns each image's ink as it
+    // loads.
+    Game(SDL_Renderer* platformRenderer, Drawing& drawing);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 };
-
-// The one game of the process, reached by the main loop and the frame step.
-extern Game* theGame;

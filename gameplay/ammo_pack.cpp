@@ -1,10 +1,10 @@
 #include "gameplay/ammo_pack.h"
 
 #include "core/console.h"
-#include "core/ink.h"
-#include "core/world.h"
+#include "core/list.h"
 #include "entities/ammo_pack.h"
 #include "game/game.h"
+#include "render/drawing.h"
 
 void reportAmmoPackDestroyed() { printLine("Destroy ammo pack"); }
 
@@ -21,12 +21,10 @@ void updateAmmoPacks(Game& game, float frameMs)
     }
 }
 
-void drawAmmoPacks(const Game& game)
+void drawAmmoPacks(const Game& game, const Drawing& drawing)
 {
     for (const auto& pack : game.ammoPacks) {
-        const SDL_Rect source{kAmmoPackSheet.strideX * pack->frame, 0, kAmmoPackSheet.cellWidth,
-                              kAmmoPackSheet.cellHeight};
-        const SDL_Rect destination{pack->x, pack->y, pack->width, pack->height};
-        copyCell(game.renderer, pack->texture, game.ink.ammoPack, pack->frame, 0, source, destination);
+        const SDL_Rect place{pack->x, pack->y, pack->width, pack->height};
+        drawCell(game.renderer, pack->texture, drawing.ink.ammoPack, pack->frame, 0, place);
     }
 }

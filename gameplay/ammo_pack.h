@@ -1,8 +1,9 @@
 #pragma once
 
+struct Drawing;
 struct Game;
 
 void reportAmmoPackDestroyed();
 
 void updateAmmoPacks(Game& game, float frameMs);
-void drawAmmoPacks(const Game& game);
+void drawAmmoPacks(const Game& game, const Drawing& drawing);

@@ -1,7 +1,7 @@
 #include "gameplay/collisions.h"
 
 #include "core/sound.h"
-#include "core/world.h"
+#include "core/list.h"
 #include "game/game.h"
 #include "gameplay/ammo_pack.h"
 #include "gameplay/explosion.h"

@@ -1,15 +1,12 @@
 #include "gameplay/enemy_pass.h"
 
 #include "core/sound.h"
-#include "core/world.h"
+#include "core/list.h"
 #include "game/game.h"
 
 namespace {
 
 constexpr int kEnemyShotStep = -20;
-constexpr int kBossVolley[] = {-10, 10, 0};
-constexpr int kBossScore = 1000;
-constexpr int kEnemyScore = 250;
 
 void fireEnemyShot(Game& game, const Enemy& enemy, int dy)
 {
@@ -19,20 +16,16 @@ void fireEnemyShot(Game& game, const Enemy& enemy, int dy)
 
 void fireVolley(Game& game, Enemy& enemy)
 {
-    if (enemy.kind == EnemyKind::Boss) {
-        enemy.readyToFire = false;
-        for (int dy : kBossVolley) fireEnemyShot(game, enemy, dy);
-    } else {
-        fireEnemyShot(game, enemy, 0);
-        enemy.readyToFire = false;
-    }
+    const EnemyKindNumbers& kind = numbersOf(enemy.kind);
+    for (int shot = 0; shot < kind.volleyShots; ++shot) fireEnemyShot(game, enemy, kind.volley[shot]);
+    enemy.readyToFire = false;
 }
 
 void retire(Game& game, const Enemy& enemy)
 {
     playEffect(game.enemyExplodeSound);
     game.ammoPacks.push_back(std::make_unique<AmmoPack>(enemy.x, enemy.y, game.ammoPackTexture));
-    game.score += enemy.kind == EnemyKind::Boss ? kBossScore : kEnemyScore;
+    game.score += numbersOf(enemy.kind).score;
 }
 
 } // namespace

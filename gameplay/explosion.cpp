@@ -1,9 +1,10 @@
 #include "gameplay/explosion.h"
 
-#include "core/ink.h"
-#include "core/world.h"
+#include "core/list.h"
+#include "core/pacing.h"
 #include "entities/explosion.h"
 #include "game/game.h"
+#include "render/drawing.h"
 
 namespace {
 
@@ -34,11 +35,10 @@ void updateExplosions(Game& game, float frameMs)
     }
 }
 
-void drawExplosions(const Game& game)
+void drawExplosions(const Game& game, const Drawing& drawing)
 {
     for (const auto& explosion : game.explosions) {
-        const SDL_Rect source{kExplosionCell * explosion->frame, 0, kExplosionCell, kExplosionCell};
-        const SDL_Rect destination{explosion->x, explosion->y, kExplosionDrawnSize, kExplosionDrawnSize};
-        copyCell(game.renderer, explosion->texture, game.ink.explosion, explosion->frame, 0, source, destination);
+        const SDL_Rect place{explosion->x, explosion->y, kExplosionDrawnSize, kExplosionDrawnSize};
+        drawCell(game.renderer, explosion->texture, drawing.ink.explosion, explosion->frame, 0, place);
     }
 }

@@ -1,12 +1,14 @@
 #include "gameplay/projectile.h"
 
 #include "core/console.h"
-#include "core/ink.h"
 #include "core/sound.h"
-#include "core/world.h"
+#include "core/list.h"
+#include "core/pacing.h"
+#include "core/window_size.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
 #include "game/game.h"
+#include "render/drawing.h"
 
 namespace {
 
@@ -33,12 +35,10 @@ void moveList(List<Projectile>& shots, float ms)
     }
 }
 
-void drawList(const Game& game, const List<Projectile>& shots, const SheetLayout& sheet, const SheetInk& ink)
+void drawList(const Game& game, const List<Projectile>& shots, const SheetInk& ink)
 {
     for (const auto& shot : shots) {
-        const SDL_Rect source{shot->frame * sheet.strideX, 0, sheet.cellWidth, sheet.cellHeight};
-        const SDL_Rect destination{shot->x, shot->y, shot->width, shot->height};
-        copyCell(game.renderer, shot->texture, ink, shot->frame, 0, source, destination);
+        drawCell(game.renderer, shot->texture, ink, shot->frame, 0, SDL_Rect{shot->x, shot->y, shot->width, shot->height});
     }
 }
 
@@ -68,8 +68,8 @@ void moveProjectiles(Game& game, float ms)
     moveList(game.enemyProjectiles, ms);
 }
 
-void drawProjectiles(const Game& game)
+void drawProjectiles(const Game& game, const Drawing& drawing)
 {
-    drawList(game, game.playerProjectiles, kPlayerShotSheet, game.ink.playerProjectile);
-    drawList(game, game.enemyProjectiles, kEnemyShotSheet, game.ink.enemyProjectile);
+    drawList(game, game.playerProjectiles, drawing.ink.playerProjectile);
+    drawList(game, game.enemyProjectiles, drawing.ink.enemyProjectile);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+struct Drawing;
 struct Game;
 
 // The console line that every destroyed shot leaves, here or in a collision.
@@ -9,4 +10,4 @@ void reportProjectileDeleted();
 void fireShot(Game& game);
 // Times, animates, moves and discards the shots of both sides.
 void moveProjectiles(Game& game, float ms);
-void drawProjectiles(const Game& game);
+void drawProjectiles(const Game& game, const Drawing& drawing);

@@ -1,11 +1,10 @@
 #include "presentation/hud.h"
 
-#include "core/ink.h"
-#include "core/tick_row.h"
-#include "core/world.h"
+#include "core/window_size.h"
 #include "entities/player.h"
 #include "game/assets.h"
 #include "game/game.h"
+#include "render/drawing.h"
 
 #include <cstdio>
 
@@ -30,12 +29,6 @@ void drawText(const Game& game, TTF_Font* font, const char* text, int left, int 
     SDL_DestroyTexture(texture);
 }
 
-void drawPowerTicks(const Game& game)
-{
-    drawTickRow(game.renderer, game.ink.powerTicks, game.powerTickTexture, game.ink.powerTick, kTickLeft, kTickTop,
-                game.player->power, kTickWidth, kTickHeight, kTickSpacing);
-}
-
 void drawScore(const Game& game)
 {
     char text[16];
@@ -56,12 +49,14 @@ void drawRestartPrompt(const Game& game)
 
 } // namespace
 
-void drawHud(const Game& game)
+void drawHud(const Game& game, const Drawing& drawing)
 {
-    drawPowerTicks(game);
+    const SceneInk& ink = drawing.ink;
+    drawGauge(game.renderer, ink.powerTicks, game.powerTickTexture, ink.powerTick, kTickLeft, kTickTop,
+              game.player->power);
     // The frame picture is stretched over the whole window but inked on a few
     // strips only: just those are copied.
-    copyImage(game.renderer, game.hudTexture, game.ink.hud, SDL_Rect{0, 0, kWindowWidth, kWindowHeight});
+    drawImage(game.renderer, game.hudTexture, ink.hud, SDL_Rect{0, 0, kWindowWidth, kWindowHeight});
     drawScore(game);
     if (game.player->power < 1) drawRestartPrompt(game);
 }

@@ -1,11 +1,12 @@
 #include "presentation/stars.h"
 
-#include "core/ink.h"
 #include "core/random.h"
-#include "core/world.h"
+#include "core/pacing.h"
+#include "core/window_size.h"
 #include "entities/star.h"
 #include "game/game.h"
 #include "presentation/background.h"
+#include "render/drawing.h"
 
 namespace {
 
@@ -33,10 +34,12 @@ void updateStars(Game& game, float frameMs)
     }
 }
 
-void drawStars(const Game& game)
+void drawStars(const Game& game, const Drawing& drawing)
 {
     const SDL_Rect planet{game.planetX, kPlanetY, kPlanetSize, kPlanetSize};
-    if (!hiddenBehindBackground(game, planet)) copyImage(game.renderer, game.planetTexture, game.ink.planet, planet);
+    if (!hiddenBehindBackground(game, drawing, planet)) {
+        drawImage(game.renderer, game.planetTexture, drawing.ink.planet, planet);
+    }
 
     for (const auto& star : game.starField) {
         // Every star is one pixel of the sheet stretched to its size. Each
@@ -44,7 +47,7 @@ void drawStars(const Game& game)
         // opaque rows would never show.
         const SDL_Rect source{star->frame, 0, 1, 1};
         const SDL_Rect destination{star->x, star->y, star->width, star->height};
-        if (hiddenBehindBackground(game, destination)) continue;
+        if (hiddenBehindBackground(game, drawing, destination)) continue;
         SDL_RenderCopy(game.renderer, star->texture, &source, &destination);
     }
 }

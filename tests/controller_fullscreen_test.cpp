@@ -1,3 +1,4 @@
+#include "core/window_size.h"
 #include "tests/test_support.h"
 
 #include "app/input.h"

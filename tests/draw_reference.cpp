@@ -1,11 +1,13 @@
 #include "tests/draw_reference.h"
 
 #include "app/frame_step.h"
-#include "core/frame_picture.h"
+#include "core/list.h"
+#include "core/pacing.h"
 #include "game/game.h"
 #include "game/phase.h"
 #include "gameplay/explosion.h"
 #include "presentation/background.h"
+#include "render/drawing.h"
 
 #include <cstdio>
 #include <memory>
@@ -132,9 +134,9 @@ void drawReferenceLayers(const Game& game)
     if (game.elapsedMs < 5000.0f) SDL_RenderCopy(game.renderer, game.startScreenTexture, nullptr, nullptr);
 }
 
-void drawReferenceScene(const Game& game)
+void drawReferenceScene(const Game& game, Drawing& drawing)
 {
-    drawFrame(game.pictures, [&] { drawReferenceLayers(game); });
+    drawFrame(drawing.pictures, [&] { drawReferenceLayers(game); });
 }
 
 namespace {
@@ -231,14 +233,14 @@ void placeScenery(Game& game, const SceneryState& state)
     game.planetX = state.planetX;
 }
 
-void advanceScene(Game& game, const SceneryState& scenery)
+void advanceScene(Game& game, Drawing& drawing, const SceneryState& scenery)
 {
     if (inStartScreen(game)) {
         // The scenery changes only in play: the start screen's picture is
         // composed anew when it begins again.
         const float elapsedMs = game.elapsedMs;
         game.elapsedMs = kStartScreenMs;
-        drawScene(game);
+        drawScene(game, drawing);
         placeScenery(game, scenery);
         game.elapsedMs = elapsedMs;
         return;

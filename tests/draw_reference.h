@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+struct Drawing;
 struct Game;
 
 // The scene drawn the straightforward way, exactly as its draw list reads: the
@@ -15,7 +16,7 @@ void drawReferenceLayers(const Game& game);
 // The same between the clear and the present, presented as the game presents
 // its frames. The game's own drawing must give the very same pixels; the
 // tests hold it to that and the window benchmark measures both.
-void drawReferenceScene(const Game& game);
+void drawReferenceScene(const Game& game, Drawing& drawing);
 
 // Scenes staged straight into a freshly built game, for drawing both ways.
 // Light play: a few enemies, shots, an explosion and a pickup around the ship.
@@ -70,7 +71,7 @@ void placeScenery(Game& game, const SceneryState& state);
 // A later moment of a staged scene: the scenery placed and, in play, the
 // frame step's updates run on over a few animation frames, so that sprites
 // move and animate. A start screen begins afresh after it, as after a restart.
-void advanceScene(Game& game, const SceneryState& scenery);
+void advanceScene(Game& game, Drawing& drawing, const SceneryState& scenery);
 
 // The output sizes players have, fullscreen or in a window, from a small
 // laptop's to a 4K screen's.

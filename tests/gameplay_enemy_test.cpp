@@ -1,4 +1,5 @@
-#include "gameplay/enemy.h"
+#include "core/window_size.h"
+#include "presentation/enemy_drawing.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>
@@ -290,7 +291,7 @@ TEST(EnemyDraw, PowerTicksUnderTheShip)
         SDL_RenderClear(canvas.renderer);
         game.enemies.clear();
         addEnemy(game, c.kind, c.x, c.y, c.hitPoints);
-        drawEnemies(game);
+        drawEnemies(game, headless.drawing);
         int ticksSeen = 0;
         for (int px = 1; px < kWindowWidth; ++px) {
             if (cellShownAt(canvas, px, c.top).x == 0 && cellShownAt(canvas, px - 1, c.top).x != 0) ++ticksSeen;

@@ -2,7 +2,7 @@
 
 #include "app/frame_step.h"
 #include "game/phase.h"
-#include "gameplay/player.h"
+#include "presentation/ship_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ TEST(PlayerDraw, TrailRowFollowsFacingAndTheTruncatedStep)
         ship.dx = c.dx;
         ship.frame = c.frame;
         SDL_RenderClear(canvas.renderer);
-        drawPlayer(game);
+        drawPlayer(game, headless.drawing);
         const SDL_Point trail = cellShownAt(canvas, ship.x - 50, ship.y + 100);
         EXPECT_EQ(trail.x, c.frame);
         EXPECT_EQ(trail.y, c.trailRow);

@@ -1,3 +1,4 @@
+#include "core/list.h"
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
@@ -176,7 +177,7 @@ TEST(DrawProjectiles, SourceWindowStridePerFrame)
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         mine.frame = frame;
         theirs.frame = frame;
-        drawProjectiles(game);
+        drawProjectiles(game, headless.drawing);
         // 64 source pixels fill the drawn width: a column is width / 4 wide.
         EXPECT_EQ(cellShownAt(canvas, mine.x + 1, mine.y + 1).x, 4 * frame);
         EXPECT_EQ(cellShownAt(canvas, mine.x + mine.width - 1, mine.y + 31).x, 4 * frame + 3);

@@ -24,10 +24,11 @@ TEST(GaugeReader, CountsTheTicksOfAWholeFrameAtAnySize)
 {
     TestClock clock;
     SoftwareCanvas canvas;
+    Drawing drawing;
     std::unique_ptr<Game> game;
     {
         RealAssetsFolder folder;
-        game = makeQuietGame(canvas.renderer);
+        game = makeQuietGame(canvas.renderer, drawing);
     }
     SDL_Surface* tick = IMG_Load(ZEPHRANE_SOURCE_DIR "/Assets/power_tick.png");
     ASSERT_NE(tick, nullptr) << IMG_GetError();
@@ -36,7 +37,7 @@ TEST(GaugeReader, CountsTheTicksOfAWholeFrameAtAnySize)
     for (int power : {0, 1, 9, 10, 17, 34}) {
         SCOPED_TRACE(power);
         game->player->power = power;
-        drawScene(*game);
+        drawScene(*game, drawing);
         EXPECT_EQ(countGaugeTicks(canvas.surface, tick), power);
 
         // A browser may show the canvas smaller than the window it stands for.
@@ -49,7 +50,7 @@ TEST(GaugeReader, CountsTheTicksOfAWholeFrameAtAnySize)
     // During the start screen no tick shows, whatever the power.
     game->player->power = 10;
     game->elapsedMs = 0.0f;
-    drawScene(*game);
+    drawScene(*game, drawing);
     EXPECT_EQ(countGaugeTicks(canvas.surface, tick), 0);
     SDL_FreeSurface(tick);
 }

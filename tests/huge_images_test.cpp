@@ -1,7 +1,7 @@
 #include "tests/test_support.h"
 
-#include "core/ink.h"
-#include "core/world.h"
+#include "render/ink.h"
+#include "core/window_size.h"
 #include "game/assets.h"
 #include "presentation/background.h"
 
@@ -114,8 +114,9 @@ TEST(HugeImages, ALayerOfSixteenThousandRowsAndATallSpriteImageLoadAndDraw)
 
     TestClock clock;
     SoftwareCanvas canvas;
+    Drawing drawing;
     std::unique_ptr<Game> game;
-    const std::string transcript = captureStdoutOf([&] { game = std::make_unique<Game>(canvas.renderer); });
+    const std::string transcript = captureStdoutOf([&] { game = std::make_unique<Game>(canvas.renderer, drawing); });
     for (const char* path : {kBackgroundLayerImagePaths[0], kPlanetImagePath}) {
         EXPECT_NE(transcript.find(std::string("Loading: ") + path + "...\nLoaded!\n"), std::string::npos) << path;
     }
@@ -123,7 +124,7 @@ TEST(HugeImages, ALayerOfSixteenThousandRowsAndATallSpriteImageLoadAndDraw)
     ASSERT_NE(game->planetTexture, nullptr);
 
     // The layer is measured in steps of rows, band by band.
-    const LayerInk& ink = game->ink.backgroundLayers[0];
+    const LayerInk& ink = drawing.ink.backgroundLayers[0];
     EXPECT_EQ(ink.rowStep, 91);
     EXPECT_EQ(ink.pixelStep, 4);
     EXPECT_FALSE(ink.partlyTransparent);
@@ -133,7 +134,7 @@ TEST(HugeImages, ALayerOfSixteenThousandRowsAndATallSpriteImageLoadAndDraw)
     EXPECT_FALSE(ink.opaqueSteps.empty());
 
     // The planet, measured as one whole image, has its rows cut into bands.
-    const SheetInk& planetInk = game->ink.planet;
+    const SheetInk& planetInk = drawing.ink.planet;
     ASSERT_EQ(planetInk.firstBand.size(), 2u);
     expectBandsSpan(planetInk.bands, planetInk.firstBand[0], planetInk.firstBand[1], planetRows);
 
@@ -144,7 +145,7 @@ TEST(HugeImages, ALayerOfSixteenThousandRowsAndATallSpriteImageLoadAndDraw)
         return std::vector<Uint32>(pixels, pixels + canvas.surface->w * canvas.surface->h);
     };
     SDL_RenderClear(canvas.renderer);
-    drawBackground(*game);
+    drawBackground(*game, drawing);
     const std::vector<Uint32> drawn = capture();
     SDL_RenderClear(canvas.renderer);
     for (int number = kBackgroundLayerCount - 1; number >= 0; --number) {

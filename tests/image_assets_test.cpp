@@ -1,3 +1,5 @@
+#include "core/window_size.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>

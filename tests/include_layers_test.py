@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 # From the ground up. Folders on the same floor stay out of each other.
-FLOORS = [["core"], ["entities"], ["game"], ["gameplay", "presentation"], ["app"]]
+FLOORS = [["core"], ["entities"], ["render"], ["game"], ["gameplay", "presentation"], ["app"]]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -112,6 +112,10 @@ class IncludeLayers(unittest.TestCase):
         cases = [
             ("ground reaching up", {"core/clock.cpp": '#include "game/game.h"\n'},
              ["core/clock.cpp includes game/game.h"], []),
+            ("an entity reaching the drawing", {"entities/player.h": '#include "render/ink.h"\n'},
+             ["entities/player.h includes render/ink.h"], []),
+            ("the drawing reaching the game", {"render/drawing.cpp": '#include "game/game.h"\n'},
+             ["render/drawing.cpp includes game/game.h"], []),
             ("neighbours on one floor", {"gameplay/enemy.cpp": '#include "presentation/hud.h"\n'},
              ["gameplay/enemy.cpp includes presentation/hud.h"], []),
             ("two units of one folder in a circle",
@@ -119,7 +123,7 @@ class IncludeLayers(unittest.TestCase):
               "app/frame_step.cpp": '#include "app/input.h"\n', "app/input.h": "", "app/frame_step.h": ""},
              [], ["app/frame_step", "app/input", "app/frame_step"]),
             ("system headers and downward includes",
-             {"app/main.cpp": '#include <SDL.h>\n#include "game/game.h"\n#include "core/world.h"\n'}, [], []),
+             {"app/main.cpp": '#include <SDL.h>\n#include "game/game.h"\n#include "core/list.h"\n'}, [], []),
         ]
         for name, files, upward, circle in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:

@@ -1,4 +1,4 @@
-#include "core/ink.h"
+#include "render/ink.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/test_support.h"
 
-#include "core/ink.h"
+#include "render/ink.h"
 
 #include <gtest/gtest.h>
 

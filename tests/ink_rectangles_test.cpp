@@ -1,6 +1,6 @@
 #include "tests/test_support.h"
 
-#include "core/ink.h"
+#include "render/ink.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +197,7 @@ TEST(InkRectangles, TheOneBoxOfASpeckledImageDrawsWhatTheWholeCopyDraws)
         SCOPED_TRACE(std::to_string(destination.x) + "," + std::to_string(destination.y));
         const std::vector<Uint32> reference =
             draw([&] { SDL_RenderCopy(canvas.renderer, texture, nullptr, &destination); });
-        const std::vector<Uint32> drawn = draw([&] { copyImage(canvas.renderer, texture, ink, destination); });
+        const std::vector<Uint32> drawn = draw([&] { drawImage(canvas.renderer, texture, ink, destination); });
         const auto differing = std::mismatch(drawn.begin(), drawn.end(), reference.begin()).first;
         EXPECT_TRUE(differing == drawn.end()) << "pixel " << differing - drawn.begin() << " differs";
     }

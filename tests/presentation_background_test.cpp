@@ -202,7 +202,8 @@ TEST(BackgroundDrawing, TruncatesTheHeightTowardZero)
     ScopedWorkingFolder folder;
     TestClock clock;
     SoftwareCanvas canvas;
-    auto game = makeQuietGame(canvas.renderer);
+    Drawing drawing;
+    auto game = makeQuietGame(canvas.renderer, drawing);
     SDL_Texture* solid = makeSolidTexture(canvas.renderer, 4, 4, kLayerColour);
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "layer " << row.layer << " offsetY " << row.offsetY);
@@ -210,7 +211,7 @@ TEST(BackgroundDrawing, TruncatesTheHeightTowardZero)
         for (BackgroundLayer& layer : game->backgroundLayers) layer.texture = nullptr;
         layerAt(*game, row.layer).texture = solid;
         layerAt(*game, row.layer).offsetY = row.offsetY;
-        drawBackground(*game);
+        drawBackground(*game, drawing);
         SDL_RenderFlush(canvas.renderer);
         for (int x : {0, 640, 1279}) {
             const RowSpan span = paintedRows(canvas, x, kLayerColour);
@@ -235,7 +236,8 @@ TEST(BackgroundDrawing, EachCopyIsDrawnAtItsOwnX)
     ScopedWorkingFolder folder;
     TestClock clock;
     SoftwareCanvas canvas;
-    auto game = makeQuietGame(canvas.renderer);
+    Drawing drawing;
+    auto game = makeQuietGame(canvas.renderer, drawing);
     SDL_Texture* solid = makeSolidTexture(canvas.renderer, 4, 4, kLayerColour);
     BackgroundLayer& back = layerAt(*game, 3);
     back.texture = solid;
@@ -245,7 +247,7 @@ TEST(BackgroundDrawing, EachCopyIsDrawnAtItsOwnX)
         SDL_FillRect(canvas.surface, nullptr, 0);
         back.firstX = row.firstX;
         back.secondX = row.secondX;
-        drawBackground(*game);
+        drawBackground(*game, drawing);
         SDL_RenderFlush(canvas.renderer);
         int painted = 0;
         for (int x = 0; x < 1280; ++x) painted += canvas.pixelAt(x, 300) == kLayerColour ? 1 : 0;

@@ -1,8 +1,9 @@
+#include "core/window_size.h"
 #include "tests/draw_reference.h"
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
-#include "core/sprite_atlas.h"
+#include "render/sprite_atlas.h"
 #include "game/phase.h"
 #include "presentation/background.h"
 
@@ -67,21 +68,22 @@ void expectSamePixels(const Capture& drawn, const Capture& reference, Uint32 cha
 
 struct RealAssetsGame {
     TestClock clock;
+    Drawing drawing;
     std::unique_ptr<Game> game;
     explicit RealAssetsGame(SDL_Renderer* renderer)
     {
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(ZEPHRANE_SOURCE_DIR);
-        game = makeQuietGame(renderer);
+        game = makeQuietGame(renderer, drawing);
         std::filesystem::current_path(previous);
     }
 };
 
-void expectSameFrame(const Game& game, SDL_Surface* surface)
+void expectSameFrame(const Game& game, Drawing& drawing, SDL_Surface* surface)
 {
-    drawScene(game);
+    drawScene(game, drawing);
     const Capture drawn = capture(surface);
-    drawReferenceScene(game);
+    drawReferenceScene(game, drawing);
     expectSamePixels(drawn, capture(surface));
 }
 
@@ -111,6 +113,7 @@ TEST(DrawIdentity, EveryPhaseAndSceneryStateDrawsTheSamePixels)
         WindowCanvas canvas;
         RealAssetsGame real(canvas.renderer);
         Game& game = *real.game;
+        Drawing& drawing = real.drawing;
         scene.stage(game);
         const float elapsedMs = game.elapsedMs;
         for (const SceneryState& state : kSceneryStates) {
@@ -118,12 +121,12 @@ TEST(DrawIdentity, EveryPhaseAndSceneryStateDrawsTheSamePixels)
             // The scenery changes only in play; a start screen begins afresh
             // after it, as after a restart.
             game.elapsedMs = kStartScreenMs;
-            drawScene(game);
+            drawScene(game, drawing);
             placeScenery(game, state);
             game.elapsedMs = elapsedMs;
-            expectSameFrame(game, canvas.surface);
+            expectSameFrame(game, drawing, canvas.surface);
             // A second start-screen frame shows the composed picture.
-            if (inStartScreen(game)) expectSameFrame(game, canvas.surface);
+            if (inStartScreen(game)) expectSameFrame(game, drawing, canvas.surface);
         }
     }
 }
@@ -139,12 +142,13 @@ TEST(DrawIdentity, EveryOutputSizeShowsTheSamePictureScaledOnce)
         for (const StagedScene& scene : scenes) {
             RealAssetsGame real(canvas.renderer);
             Game& game = *real.game;
+            Drawing& drawing = real.drawing;
             scene.stage(game);
             for (const SceneryState& moment : kSceneMoments) {
                 SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << ", " << scene.name << ", "
                                                 << moment.scrollTicks << " scroll ticks");
-                advanceScene(game, moment);
-                expectSameFrame(game, canvas.surface);
+                advanceScene(game, drawing, moment);
+                expectSameFrame(game, drawing, canvas.surface);
             }
         }
     }
@@ -174,7 +178,7 @@ TEST(DrawIdentity, ThePictureIsLetterboxedBetweenBlackBars)
     WindowCanvas canvas(1600, 1200);
     RealAssetsGame real(canvas.renderer);
     stageHeavyPlay(*real.game);
-    drawScene(*real.game);
+    drawScene(*real.game, real.drawing);
     const Capture shot = capture(canvas.surface);
     auto rowIsBlack = [&](int y) {
         const auto row = shot.pixels.begin() + static_cast<std::ptrdiff_t>(y) * shot.width;
@@ -199,24 +203,25 @@ TEST(DrawIdentity, ScaledPicturesShowPlantedFaults)
     WindowCanvas canvas(1920, 1080);
     RealAssetsGame real(canvas.renderer);
     Game& game = *real.game;
+    Drawing& drawing = real.drawing;
     stageHeavyPlay(game);
     auto differingPixels = [&] {
-        drawScene(game);
+        drawScene(game, drawing);
         const Capture drawn = capture(canvas.surface);
-        drawReferenceScene(game);
+        drawReferenceScene(game, drawing);
         return countDifferingPixels(drawn, capture(canvas.surface), kColour);
     };
     ASSERT_EQ(differingPixels(), 0u);
 
-    SDL_Texture* frame = game.pictures.frame;
-    game.pictures.frame = nullptr;
+    SDL_Texture* frame = drawing.pictures.frame;
+    drawing.pictures.frame = nullptr;
     SDL_RenderSetLogicalSize(canvas.renderer, kWindowWidth, kWindowHeight);
     EXPECT_GT(differingPixels(), 0u) << "every copy scaled on its own";
     SDL_RenderSetLogicalSize(canvas.renderer, 0, 0);
-    game.pictures.frame = frame;
+    drawing.pictures.frame = frame;
     ASSERT_EQ(differingPixels(), 0u);
 
-    for (SheetInk* sheet : {&game.ink.ship, &game.ink.enemyShips, &game.ink.boss}) {
+    for (SheetInk* sheet : {&drawing.ink.ship, &drawing.ink.enemyShips, &drawing.ink.boss}) {
         for (SDL_Rect& band : sheet->bands) band.y += 1;
     }
     EXPECT_GT(differingPixels(), 0u) << "bands one row off";
@@ -239,20 +244,21 @@ TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
     WindowCanvas canvas;
     RealAssetsGame real(canvas.renderer);
     Game& game = *real.game;
+    Drawing& drawing = real.drawing;
     stageStartScreen(game);
-    expectSameFrame(game, canvas.surface);
+    expectSameFrame(game, drawing, canvas.surface);
 
     // Play, then back to the start screen with a changed scene, as restart does.
     game.elapsedMs = kStartScreenMs;
-    expectSameFrame(game, canvas.surface);
+    expectSameFrame(game, drawing, canvas.surface);
     game.enemies.erase(game.enemies.begin());
     game.player->power = 10;
     game.elapsedMs = 0.0f;
-    expectSameFrame(game, canvas.surface);
+    expectSameFrame(game, drawing, canvas.surface);
 
     game.score = 777770;
     sendRendererEvent(SDL_RENDER_TARGETS_RESET);
-    expectSameFrame(game, canvas.surface);
+    expectSameFrame(game, drawing, canvas.surface);
 }
 
 // A renderer that lost every texture: both pictures are made anew, and the
@@ -264,17 +270,18 @@ TEST(DrawIdentity, BothPicturesComeBackAfterTheRendererLostItsTextures)
         WindowCanvas canvas(size.x, size.y);
         RealAssetsGame real(canvas.renderer);
         Game& game = *real.game;
+        Drawing& drawing = real.drawing;
         stageStartScreen(game);
-        expectSameFrame(game, canvas.surface);
+        expectSameFrame(game, drawing, canvas.surface);
         game.score = 777770;
         sendRendererEvent(SDL_RENDER_DEVICE_RESET);
-        EXPECT_TRUE(game.pictures.lost);
-        expectSameFrame(game, canvas.surface);
-        EXPECT_FALSE(game.pictures.lost);
-        EXPECT_NE(game.pictures.frame, nullptr);
-        EXPECT_NE(game.pictures.startScreen, nullptr);
+        EXPECT_TRUE(drawing.pictures.lost);
+        expectSameFrame(game, drawing, canvas.surface);
+        EXPECT_FALSE(drawing.pictures.lost);
+        EXPECT_NE(drawing.pictures.frame, nullptr);
+        EXPECT_NE(drawing.pictures.startScreen, nullptr);
         game.elapsedMs = kStartScreenMs;
-        expectSameFrame(game, canvas.surface);
+        expectSameFrame(game, drawing, canvas.surface);
     }
 }
 
@@ -368,9 +375,9 @@ TEST(DrawIdentity, InkedPartsDrawTheWholeImageAtAnyScale)
                 return capture(canvas.surface);
             };
             const Capture reference = draw([&] { SDL_RenderCopy(canvas.renderer, texture, nullptr, &scale.destination); });
-            expectSamePixels(draw([&] { copyImage(canvas.renderer, texture, scattered, scale.destination); }), reference,
+            expectSamePixels(draw([&] { drawImage(canvas.renderer, texture, scattered, scale.destination); }), reference,
                              kColour);
-            expectSamePixels(draw([&] { copyImage(canvas.renderer, texture, whole, scale.destination); }), reference,
+            expectSamePixels(draw([&] { drawImage(canvas.renderer, texture, whole, scale.destination); }), reference,
                              kColour);
 
             // One quarter cell, drawn to the matching quarter of the destination.
@@ -495,6 +502,7 @@ TEST(DrawIdentity, PatternLayersDrawTheSameAtEveryShift)
     WindowCanvas canvas;
     RealAssetsGame real(canvas.renderer);
     Game& game = *real.game;
+    Drawing& drawing = real.drawing;
     stageLightPlay(game);
     for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
         SDL_Surface* image = makePatternImage(640 - 64 * layer, 360, layer == kBackgroundLayerCount - 1);
@@ -502,14 +510,14 @@ TEST(DrawIdentity, PatternLayersDrawTheSameAtEveryShift)
         const InkMask mask = readInk(image, texture);
         SDL_FreeSurface(image);
         layerAt(game, layer).texture = mask.texture;
-        game.ink.backgroundLayers[static_cast<std::size_t>(layer)] = measureLayer(mask);
+        drawing.ink.backgroundLayers[static_cast<std::size_t>(layer)] = measureLayer(mask);
     }
     for (int shift = -41; shift < 60; shift += 7) {
         SCOPED_TRACE(shift);
         for (int layer = 0; layer < kBackgroundLayerCount; ++layer) {
             layerAt(game, layer).offsetY = static_cast<float>(shift * (layer + 1)) * 1.5f;
         }
-        expectSameFrame(game, canvas.surface);
+        expectSameFrame(game, drawing, canvas.surface);
         scrollBackground(game);
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
+#include "core/window_size.h"
 #include "game/phase.h"
 #include "gameplay/explosion.h"
 #include "presentation/hud.h"
@@ -64,7 +65,7 @@ struct FrameFixture {
 
     void expectShown(const std::vector<Probe>& probes)
     {
-        drawScene(game);
+        drawScene(game, headless.drawing);
         for (const Probe& probe : probes) {
             SCOPED_TRACE(probe.what);
             EXPECT_EQ(canvas.pixelAt(probe.x, probe.y), probe.colour);

@@ -20,7 +20,8 @@ struct HudFixture : testing::Test {
     ScopedWorkingFolder folder;
     TestClock clock;
     SoftwareCanvas canvas;
-    std::unique_ptr<Game> game = makeQuietGame(canvas.renderer);
+    Drawing drawing;
+    std::unique_ptr<Game> game = makeQuietGame(canvas.renderer, drawing);
 
     void SetUp() override
     {
@@ -42,7 +43,7 @@ struct HudFixture : testing::Test {
     void draw()
     {
         SDL_FillRect(canvas.surface, nullptr, 0);
-        drawHud(*game);
+        drawHud(*game, drawing);
         SDL_RenderFlush(canvas.renderer);
     }
 

@@ -139,12 +139,13 @@ TEST(StarsDrawing, PlanetIsDrawnUntilItsLastStepAndNotAfter)
     ScopedWorkingFolder folder;
     TestClock clock;
     SoftwareCanvas canvas;
-    auto game = makeQuietGame(canvas.renderer);
+    Drawing drawing;
+    auto game = makeQuietGame(canvas.renderer, drawing);
     game->planetTexture = makeSolidTexture(canvas.renderer, 8, 8, kPlanetColour);
     game->starField.clear();
 
     for (int t = 0; t < 2623; ++t) updateStars(*game, kTickFrameMs);
-    drawStars(*game);
+    drawStars(*game, drawing);
     SDL_RenderFlush(canvas.renderer);
     // At -126 the planet's last two columns are still in the window.
     EXPECT_EQ(canvas.pixelAt(0, 200), kPlanetColour);
@@ -155,7 +156,7 @@ TEST(StarsDrawing, PlanetIsDrawnUntilItsLastStepAndNotAfter)
 
     SDL_FillRect(canvas.surface, nullptr, 0);
     updateStars(*game, kTickFrameMs);
-    drawStars(*game);
+    drawStars(*game, drawing);
     SDL_RenderFlush(canvas.renderer);
     EXPECT_NE(canvas.pixelAt(0, 200), kPlanetColour);
     EXPECT_NE(canvas.pixelAt(1, 200), kPlanetColour);
@@ -169,7 +170,8 @@ TEST(StarsDrawing, StarIsTheSheetsTopLeftPixelStretchedToItsSize)
     ScopedWorkingFolder folder;
     TestClock clock;
     SoftwareCanvas canvas;
-    auto game = makeQuietGame(canvas.renderer);
+    Drawing drawing;
+    auto game = makeQuietGame(canvas.renderer, drawing);
 
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA8888);
     SDL_FillRect(sheet, nullptr, kElsewhere);
@@ -185,7 +187,7 @@ TEST(StarsDrawing, StarIsTheSheetsTopLeftPixelStretchedToItsSize)
     star.height = 7;
     star.x = 100;
     star.y = 50;
-    drawStars(*game);
+    drawStars(*game, drawing);
     SDL_RenderFlush(canvas.renderer);
     int painted = 0;
     for (int y = 40; y < 70; ++y) {

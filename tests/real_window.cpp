@@ -2,8 +2,9 @@
 
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
-#include "core/world.h"
+#include "core/window_size.h"
 #include "game/game.h"
+#include "render/drawing.h"
 #include "tests/draw_reference.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ SDL_Point RealWindow::outputSize() const
     return size;
 }
 
-std::unique_ptr<Game> buildQuietGame(SDL_Renderer* renderer, const char* sourceFolder)
+std::unique_ptr<Game> buildQuietGame(SDL_Renderer* renderer, Drawing& drawing, const char* sourceFolder)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(sourceFolder);
@@ -99,7 +100,7 @@ std::unique_ptr<Game> buildQuietGame(SDL_Renderer* renderer, const char* sourceF
     {
         const SilencedStream quietOut(STDOUT_FILENO);
         const SilencedStream quietErr(STDERR_FILENO);
-        game = std::make_unique<Game>(renderer);
+        game = std::make_unique<Game>(renderer, drawing);
     }
     std::filesystem::current_path(previous);
     return game;
@@ -115,7 +116,7 @@ std::vector<std::uint32_t> readBack(SDL_Renderer* renderer)
     return pixels;
 }
 
-long differingPixels(const Game& game)
+long differingPixels(const Game& game, Drawing& drawing)
 {
     SDL_Renderer* renderer = game.renderer;
     SDL_RenderClear(renderer);
@@ -123,9 +124,9 @@ long differingPixels(const Game& game)
     const std::vector<std::uint32_t> cleared = readBack(renderer);
     if (std::any_of(cleared.begin(), cleared.end(), [](std::uint32_t pixel) { return (pixel & kColour) != 0; }))
         return -1;
-    drawScene(game);
+    drawScene(game, drawing);
     const std::vector<std::uint32_t> drawn = readBack(renderer);
-    drawReferenceScene(game);
+    drawReferenceScene(game, drawing);
     const std::vector<std::uint32_t> reference = readBack(renderer);
     long differing = 0;
     for (std::size_t i = 0; i < drawn.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct Drawing;
 struct Game;
 
 // What players without a GPU get: a real window on an X server of its own
@@ -41,8 +42,9 @@ struct RealWindow {
     SDL_Point outputSize() const;
 };
 
-// A game built from the repository's own data, its loading lines silenced.
-std::unique_ptr<Game> buildQuietGame(SDL_Renderer* renderer, const char* sourceFolder);
+// A game built from the repository's own data for `renderer` and its drawing,
+// its loading lines silenced.
+std::unique_ptr<Game> buildQuietGame(SDL_Renderer* renderer, Drawing& drawing, const char* sourceFolder);
 
 // The presented frame as the renderer holds it right after the present (Mesa
 // keeps it), as 0xRRGGBB.
@@ -51,4 +53,4 @@ std::vector<std::uint32_t> readBack(SDL_Renderer* renderer);
 // How many pixels of the presented frame differ between the game's own
 // drawing and the straightforward draw list presented the same way; -1 when a
 // cleared frame does not read back black, so the reading cannot be trusted.
-long differingPixels(const Game& game);
+long differingPixels(const Game& game, Drawing& drawing);

@@ -5,6 +5,7 @@
 // software test shows.
 
 #include "game/game.h"
+#include "render/drawing.h"
 #include "tests/draw_reference.h"
 #include "tests/real_window.h"
 
@@ -27,12 +28,13 @@ TEST(RealWindowIdentity, EveryScreenShowsTheSamePictureScaledOnce)
         EXPECT_EQ(output.x, screen.x);
         EXPECT_EQ(output.y, screen.y);
         for (const StagedScene& scene : {kStagedScenes[0], kStagedScenes[1], kStagedScenes[2]}) {
-            std::unique_ptr<Game> game = buildQuietGame(window.renderer, ZEPHRANE_SOURCE_DIR);
+            Drawing drawing;
+            std::unique_ptr<Game> game = buildQuietGame(window.renderer, drawing, ZEPHRANE_SOURCE_DIR);
             scene.stage(*game);
             for (const SceneryState& moment : kSceneMoments) {
                 SCOPED_TRACE(testing::Message() << scene.name << ", " << moment.scrollTicks << " scroll ticks");
-                advanceScene(*game, moment);
-                EXPECT_EQ(differingPixels(*game), 0);
+                advanceScene(*game, drawing, moment);
+                EXPECT_EQ(differingPixels(*game, drawing), 0);
             }
         }
         window.close();

@@ -145,14 +145,14 @@ TEST(SpineFrame, EscapeInPlayFinishesAndDrawsTheFrame)
     const Uint32 colour = 0x28aa5affu;
     game.backgroundLayers[0].texture = makeSolidTexture(canvas.renderer, 8, 8, colour);
     ASSERT_NE(game.backgroundLayers[0].texture, nullptr);
-    stepFrameAt(game, kFirstPlayTicks);
+    stepFrameAt(game, fixture.drawing, kFirstPlayTicks);
     ASSERT_TRUE(game.running);
 
     const Uint32 stale = SDL_MapRGBA(canvas.surface->format, 200, 10, 10, 255);
     SDL_FillRect(canvas.surface, nullptr, stale);
     pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     pushKey(SDL_KEYDOWN, SDLK_SPACE);
-    stepFrameAt(game, kFirstPlayTicks + 20);
+    stepFrameAt(game, fixture.drawing, kFirstPlayTicks + 20);
 
     EXPECT_FALSE(game.running);
     // The stages after the quit check still ran: the owed shot was fired.

@@ -222,6 +222,7 @@ void expectFailureLines(const std::string& err, const std::vector<std::string>& 
 // textures can be made, and both console streams captured.
 struct LoadedGame {
     SoftwareCanvas canvas;
+    Drawing drawing;
     std::unique_ptr<Game> game;
     std::string out;
     std::string err;
@@ -230,7 +231,7 @@ struct LoadedGame {
     LoadedGame()
     {
         Mix_HaltMusic();
-        CapturedOutput captured = captureOutputOf([&] { game = std::make_unique<Game>(canvas.renderer); });
+        CapturedOutput captured = captureOutputOf([&] { game = std::make_unique<Game>(canvas.renderer, drawing); });
         err = std::move(captured.err);
         out = std::move(captured.out);
         musicPlaying = Mix_PlayingMusic() != 0;
@@ -331,7 +332,7 @@ TEST(SpineLoading, WithoutAssetFoldersOnlyTheLoadingLinesAppear)
     expectFailureLines(loaded.err, failed);
 
     // The game still runs its frames with every slot empty.
-    stepFrameAt(*loaded.game, 6000);
+    stepFrameAt(*loaded.game, loaded.drawing, 6000);
     EXPECT_EQ(loaded.game->score, 10);
 }
 
@@ -340,8 +341,9 @@ TEST(SpineLoading, ImagesMakeNoTextureWithoutARenderer)
     ScopedWorkingFolder folder;
     TestClock clock;
     const bool fontPlaced = writeAssetsExcept("");
+    Drawing drawing;
     std::unique_ptr<Game> game;
-    const CapturedOutput captured = captureOutputOf([&] { game = std::make_unique<Game>(nullptr); });
+    const CapturedOutput captured = captureOutputOf([&] { game = std::make_unique<Game>(nullptr, drawing); });
     const std::string& err = captured.err;
     const std::string& out = captured.out;
     Mix_HaltMusic();

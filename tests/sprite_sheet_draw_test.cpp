@@ -23,7 +23,7 @@ struct SheetRow {
     int cellHeight;
     SDL_Texture* Game::*texture;
     void (*place)(Game&, const Placement&);
-    void (*draw)(const Game&);
+    void (*draw)(const Game&, const Drawing&);
     int drawnWidth;
     int drawnHeight;
     std::vector<Placement> placements;
@@ -54,7 +54,7 @@ TEST(SpriteSheetDraw, EachSpriteShowsItsFrameAtTwiceTheCellSize)
         Game& game = *headless.game;
         game.*row.texture = makeCellSheet(canvas.renderer, row.cells, 1, row.cellWidth, row.cellHeight);
         for (const Placement& at : row.placements) row.place(game, at);
-        row.draw(game);
+        row.draw(game, headless.drawing);
         for (const Placement& at : row.placements) {
             SCOPED_TRACE(testing::Message() << "frame " << at.frame);
             expectCellCovers(canvas, SDL_Rect{at.x, at.y, row.drawnWidth, row.drawnHeight}, at.frame);

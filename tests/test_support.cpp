@@ -2,6 +2,7 @@
 
 #include "app/frame_step.h"
 #include "core/clock.h"
+#include "core/window_size.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +60,6 @@ ScopedWorkingFolder::~ScopedWorkingFolder()
     std::filesystem::remove_all(path, ignored);
 }
 
-void pushKey(Uint32 type, SDL_Keycode key, Uint8 repeat)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
 void pushQuit()
 {
     SDL_Event event{};
@@ -84,18 +73,36 @@ void drainEvents()
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer)
+std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer, Drawing& drawing)
 {
     std::unique_ptr<Game> game;
-    captureStdoutOf([&] { game = std::make_unique<Game>(renderer); });
+    captureStdoutOf([&] { game = std::make_unique<Game>(renderer, drawing); });
     return game;
+}
+
+namespace {
+
+// The drawing of every game without a renderer: nothing in it is ever read.
+Drawing& rendererlessDrawing()
+{
+    static Drawing drawing;
+    return drawing;
+}
+
+} // namespace
+
+std::unique_ptr<Game> makeQuietGame() { return makeQuietGame(nullptr, rendererlessDrawing()); }
+
+void stepFrameAt(Game& game, Drawing& drawing, std::uint32_t ticksMs)
+{
+    TestClock::ticksMs = ticksMs;
+    stepFrame(game, drawing);
 }
 
 void stepFrameAt(Game& game, std::uint32_t ticksMs)
 {
-    TestClock::ticksMs = ticksMs;
-    theGame = &game;
-    stepFrame();
+    if (game.renderer != nullptr) ADD_FAILURE() << "a game with a renderer steps with its own drawing";
+    stepFrameAt(game, rendererlessDrawing(), ticksMs);
 }
 
 namespace {
@@ -144,7 +151,7 @@ std::string captureStream(std::FILE* stream, void (*body)(void*), void* context)
 }
 
 HeadlessGame::HeadlessGame(std::uint32_t calendarSeconds, SDL_Renderer* renderer)
-    : clock(0, calendarSeconds), game(makeQuietGame(renderer))
+    : clock(0, calendarSeconds), game(makeQuietGame(renderer, drawing))
 {
 }
 

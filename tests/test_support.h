@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/list.h"
 #include "game/game.h"
+#include "render/drawing.h"
+#include "tests/key_events.h"
 
 #include <SDL.h>
 
@@ -40,16 +43,19 @@ struct ScopedWorkingFolder {
     ~ScopedWorkingFolder();
 };
 
-// Puts a key press or release on SDL's queue, as the keyboard would; a
-// `repeat` of 1 marks the presses sent while a key stays down.
-void pushKey(Uint32 type, SDL_Keycode key, Uint8 repeat = 0);
+// A window-close request put on SDL's queue (key presses: tests/key_events.h),
+// and the queue emptied.
 void pushQuit();
 void drainEvents();
 
-// Builds a game from the current folder's assets with stdout silenced.
-std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer = nullptr);
+// Builds a game from the current folder's assets with stdout silenced, for
+// `renderer` and its drawing; without a renderer, a game that draws nothing.
+std::unique_ptr<Game> makeQuietGame(SDL_Renderer* renderer, Drawing& drawing);
+std::unique_ptr<Game> makeQuietGame();
 
-// Runs stepFrame on `game` with the clock at `ticksMs`.
+// Runs stepFrame on `game` and its drawing with the clock at `ticksMs`; a
+// game without a renderer needs no drawing of its own.
+void stepFrameAt(Game& game, Drawing& drawing, std::uint32_t ticksMs);
 void stepFrameAt(Game& game, std::uint32_t ticksMs);
 
 // What a callable writes to `stream` (stdout or stderr): the stream is
@@ -84,6 +90,7 @@ CapturedOutput captureOutputOf(F&& body)
 struct HeadlessGame {
     ScopedWorkingFolder folder;
     TestClock clock;
+    Drawing drawing;
     std::unique_ptr<Game> game;
     explicit HeadlessGame(std::uint32_t calendarSeconds = 1000, SDL_Renderer* renderer = nullptr);
 };

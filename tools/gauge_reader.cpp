@@ -1,7 +1,8 @@
 #include "tools/gauge_reader.h"
 
 #include "entities/player.h"
-#include "core/world.h"
+#include "core/window_size.h"
+#include "render/drawing.h"
 
 #include <cstdlib>
 

@@ -14,8 +14,11 @@
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
 #include "core/clock.h"
+#include "core/list.h"
 #include "game/game.h"
 #include "game/phase.h"
+#include "render/drawing.h"
+#include "tests/key_events.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -164,17 +167,6 @@ const char* brokenInvariant(const Game& game, std::uint64_t msWithoutSpawn)
     return nullptr;
 }
 
-void pushKey(Uint32 type, SDL_Keycode key)
-{
-    SDL_Event event{};
-    event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-}
-
 void pressAndRelease(SDL_Keycode key)
 {
     pushKey(SDL_KEYDOWN, key);
@@ -305,32 +297,36 @@ int main(int argc, char** argv)
     long firstPeakKb = 0;
     std::uint64_t frame = 0;
     const char* broken = nullptr;
+    Drawing drawing;
+    // The game is never destroyed, as in the shipped game: the process exit
+    // reclaims it.
+    Game* game = nullptr;
     {
         // The game's console lines would drown the report.
         SilencedStream quiet(STDOUT_FILENO);
-        theGame = new Game(nullptr);
+        game = new Game(nullptr, drawing);
         ScriptedPlayer player(options.seed);
         const std::uint64_t reportEveryMs = static_cast<std::uint64_t>(options.reportMinutes * 60000.0);
         std::uint64_t nextReportMs = reportEveryMs;
         std::uint64_t lastSpawnMs = 0;
-        const Wave* wave = theGame->currentWave.get();
+        const Wave* wave = game->currentWave.get();
         while (frame < options.frames && broken == nullptr) {
             simulation.nowMs += options.frameMs;
-            player.play(*theGame);
-            const std::size_t enemiesBefore = theGame->enemies.size();
-            const bool aliveBefore = theGame->player->alive();
-            stepFrame();
-            if (aliveBefore && !theGame->player->alive()) ++tally.losses;
-            if (theGame->currentWave.get() != wave) ++tally.waves;
+            player.play(*game);
+            const std::size_t enemiesBefore = game->enemies.size();
+            const bool aliveBefore = game->player->alive();
+            stepFrame(*game, drawing);
+            if (aliveBefore && !game->player->alive()) ++tally.losses;
+            if (game->currentWave.get() != wave) ++tally.waves;
             ++frame;
             // A new enemy or a new wave counts as the waves coming on; so
             // does the start screen, during which nothing may spawn.
-            if (theGame->enemies.size() > enemiesBefore || theGame->currentWave.get() != wave ||
-                inStartScreen(*theGame))
+            if (game->enemies.size() > enemiesBefore || game->currentWave.get() != wave ||
+                inStartScreen(*game))
                 lastSpawnMs = simulation.nowMs;
-            wave = theGame->currentWave.get();
-            notePeaks(*theGame, peaks);
-            broken = brokenInvariant(*theGame, simulation.nowMs - lastSpawnMs);
+            wave = game->currentWave.get();
+            notePeaks(*game, peaks);
+            broken = brokenInvariant(*game, simulation.nowMs - lastSpawnMs);
             if (reportEveryMs > 0 && simulation.nowMs >= nextReportMs) {
                 if (checkpoints.empty()) firstPeakKb = statusKilobytes("VmHWM");
                 checkpoints.push_back(describeCheckpoint(frame, tally, peaks));
@@ -349,6 +345,6 @@ int main(int argc, char** argv)
         std::printf("memory grew by %.1f MB after the first checkpoint\n", growthMb);
         return 1;
     }
-    std::printf("digest %016" PRIx64 " after %" PRIu64 " frames\n", digestOf(*theGame), frame);
+    std::printf("digest %016" PRIx64 " after %" PRIu64 " frames\n", digestOf(*game), frame);
     return 0;
 }

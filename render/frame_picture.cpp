@@ -1,4 +1,4 @@
-#include "core/frame_picture.h"
+#include "render/frame_picture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ink.h"
+#include "render/ink.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entities/sheet_layout.h"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -34,17 +36,6 @@ InkMask readInk(SDL_Surface* surface, SDL_Texture* texture = nullptr, TexelCopy 
 // Whether any pixel is neither fully transparent nor fully opaque.
 bool hasPartialAlpha(const InkMask& mask);
 
-// The cells of a sprite sheet as the drawing reads them: cell (column, row)
-// has its top-left corner at (column * strideX, row * strideY).
-struct SheetLayout {
-    int cellWidth;
-    int cellHeight;
-    int strideX;
-    int strideY;
-    int columns;
-    int rows;
-};
-
 // Where the texels of a measured image are copied from: its own texture, or
 // an atlas holding it with its top-left corner at `origin`.
 struct TexelSource {
@@ -70,6 +61,7 @@ struct SheetInk {
     TexelSource texels;
 };
 
+// An image whose ink could not be read keeps its layout, and is copied whole.
 SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout);
 // A whole image as a sheet of one cell.
 SheetInk measureImage(const InkMask& mask);
@@ -98,7 +90,7 @@ void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink,
               const SDL_Rect& source, const SDL_Rect& destination);
 // A whole image, measured by measureImage or measureScatteredImage, copied to
 // `destination`: the whole image when its ink is unknown.
-void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination);
+void drawImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination);
 
 // A run of rows [first, end).
 struct RowRun {

@@ -1,6 +1,6 @@
-#include "core/ink.h"
+#include "render/ink.h"
 
-#include "core/world.h"
+#include "core/window_size.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -298,15 +298,33 @@ std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area)
     return bands;
 }
 
-SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
+namespace {
+
+// An image's sheet before any of its ink is measured: how its cells lie, and,
+// for an image whose ink could be read, where its texels are.
+SheetInk unmeasuredSheet(const InkMask& mask, const SheetLayout& layout)
 {
     SheetInk ink;
+    ink.layout = layout;
     if (mask.alpha.empty()) return ink;
     ink.texture = mask.texture;
     ink.width = mask.width;
     ink.height = mask.height;
     ink.texels = TexelSource{mask.texture, {0, 0}};
-    ink.layout = layout;
+    return ink;
+}
+
+SheetLayout wholeImage(const InkMask& mask)
+{
+    return SheetLayout{mask.width, mask.height, mask.width, mask.height, 1, 1};
+}
+
+} // namespace
+
+SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
+{
+    SheetInk ink = unmeasuredSheet(mask, layout);
+    if (mask.alpha.empty()) return ink;
     ink.boxes.reserve(static_cast<std::size_t>(layout.columns) * static_cast<std::size_t>(layout.rows));
     for (int row = 0; row < layout.rows; ++row) {
         for (int column = 0; column < layout.columns; ++column) {
@@ -321,21 +339,12 @@ SheetInk measureSheet(const InkMask& mask, const SheetLayout& layout)
     return ink;
 }
 
-SheetInk measureImage(const InkMask& mask)
-{
-    return measureSheet(mask, SheetLayout{mask.width, mask.height, mask.width, mask.height, 1, 1});
-}
+SheetInk measureImage(const InkMask& mask) { return measureSheet(mask, wholeImage(mask)); }
 
 SheetInk measureScatteredImage(const InkMask& mask)
 {
-    SheetInk ink;
-    if (mask.alpha.empty()) return ink;
-    ink.texture = mask.texture;
-    ink.width = mask.width;
-    ink.height = mask.height;
-    ink.texels = TexelSource{mask.texture, {0, 0}};
-    ink.layout = SheetLayout{mask.width, mask.height, mask.width, mask.height, 1, 1};
-    ink.boxes = inkRectangles(mask);
+    SheetInk ink = unmeasuredSheet(mask, wholeImage(mask));
+    if (!mask.alpha.empty()) ink.boxes = inkRectangles(mask);
     return ink;
 }
 
@@ -398,7 +407,7 @@ void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink,
     }
 }
 
-void copyImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination)
+void drawImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination)
 {
     if (texture == nullptr || ink.texture != texture) {
         SDL_RenderCopy(renderer, texture, nullptr, &destination);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/world.h"
+#include "core/window_size.h"
 
 #include <SDL.h>
 
@@ -68,4 +68,28 @@ void drawFrame(FramePictures& pictures, Draw draw)
     beginFrame(pictures);
     draw();
     presentFrame(pictures);
+}
+
+// One frame of a scene that stands still while `still` holds (the start
+// screen): its first such frame composes it once into the start screen's
+// picture, and every such frame then shows that picture by one opaque copy.
+// Other frames, and every frame without pictures, are drawn by `draw`.
+template <class Draw>
+void drawSceneFrame(FramePictures& pictures, bool still, Draw draw)
+{
+    restoreLostPictures(pictures);
+    if (!still) {
+        pictures.startScreenComposed = false;
+    } else if (!pictures.startScreenComposed && beginPicture(pictures.renderer, pictures.startScreen)) {
+        draw();
+        endPicture(pictures.renderer);
+        pictures.startScreenComposed = true;
+    }
+    drawFrame(pictures, [&] {
+        if (still && pictures.startScreenComposed) {
+            copyPicture(pictures.renderer, pictures.startScreen);
+        } else {
+            draw();
+        }
+    });
 }

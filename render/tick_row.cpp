@@ -1,4 +1,4 @@
-#include "core/tick_row.h"
+#include "render/tick_row.h"
 
 #include <algorithm>
 
@@ -35,21 +35,20 @@ InkMask composeTickRow(const InkMask& tick, const TickRow& row)
     return composed;
 }
 
-void drawTickRow(SDL_Renderer* renderer, const TickRow& row, SDL_Texture* tick, const SheetInk& ink, int left, int top,
-                 int count, int width, int height, int spacing)
+void drawGauge(SDL_Renderer* renderer, const TickRow& gauge, SDL_Texture* tick, const SheetInk& tickInk, int left,
+               int top, int length)
 {
-    if (count <= 0) return;
-    if (row.texels.texture != nullptr && row.tick == tick && count <= row.capacity && row.width == width &&
-        row.height == height && row.spacing == spacing) {
-        const int length = (count - 1) * spacing + width;
-        const SDL_Rect source{row.texels.origin.x, row.texels.origin.y, length, height};
-        const SDL_Rect destination{left, top, length, height};
-        SDL_RenderCopy(renderer, row.texels.texture, &source, &destination);
+    if (length <= 0) return;
+    if (gauge.texels.texture != nullptr && gauge.tick == tick && length <= gauge.capacity) {
+        const int width = (length - 1) * gauge.spacing + gauge.width;
+        const SDL_Rect source{gauge.texels.origin.x, gauge.texels.origin.y, width, gauge.height};
+        const SDL_Rect destination{left, top, width, gauge.height};
+        SDL_RenderCopy(renderer, gauge.texels.texture, &source, &destination);
         return;
     }
-    SDL_Rect place{left, top, width, height};
-    for (int i = 0; i < count; ++i) {
-        copyImage(renderer, tick, ink, place);
-        place.x += spacing;
+    SDL_Rect place{left, top, gauge.width, gauge.height};
+    for (int i = 0; i < length; ++i) {
+        drawImage(renderer, tick, tickInk, place);
+        place.x += gauge.spacing;
     }
 }

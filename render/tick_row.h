@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ink.h"
+#include "render/ink.h"
 
 #include <SDL.h>
 
@@ -24,8 +24,9 @@ struct TickRow {
 // is drawn at (a row of stretched ticks might not sample as single copies do).
 InkMask composeTickRow(const InkMask& tick, const TickRow& row);
 
-// `count` ticks of `tick` from (left, top) to the right: one copy of the row
-// when it was composed from this tick and holds that many, otherwise one
-// copy of the tick's ink for each.
-void drawTickRow(SDL_Renderer* renderer, const TickRow& row, SDL_Texture* tick, const SheetInk& ink, int left, int top,
-                 int count, int width, int height, int spacing);
+// A gauge of `length` ticks of `tick`, from (left, top) to the right, each
+// the row's size and spacing apart: one copy of the row when it was composed
+// from this tick and holds that many, otherwise one copy of the tick's ink
+// for each.
+void drawGauge(SDL_Renderer* renderer, const TickRow& gauge, SDL_Texture* tick, const SheetInk& tickInk, int left,
+               int top, int length);

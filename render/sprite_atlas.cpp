@@ -1,4 +1,4 @@
-#include "core/sprite_atlas.h"
+#include "render/sprite_atlas.h"
 
 #include <algorithm>
 #include <cstddef>
