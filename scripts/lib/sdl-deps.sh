@@ -5,7 +5,8 @@
 #
 # Source it, set these, then call build_sdl_deps:
 #   label             what every message starts with ("web")
-#   deps              the folder of sources, builds, logs and stamps
+#   deps              the folder of sources, builds, logs and stamps (a link
+#                     into the user's cache, made here)
 #   prefix            where the libraries are installed
 #   jobs              how many compilers run at once
 #   configure         array: the cmake command that configures for the platform
@@ -40,11 +41,13 @@ install_library() {
 }
 
 # Builds one library unless the same sources with the same options built it
-# before.
+# before, in whichever clone (the clone's own folder is left out of the
+# stamp).
 build_library() {
   local name="$1" source="$2"
   shift 2
   local stamp="$deps/stamps/$name" options="$source $*"
+  options="${options//$root/<clone>}"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$options" ]; then
     echo "$label: $name already built"
     return 0
@@ -54,9 +57,26 @@ build_library() {
   echo "$options" >"$stamp"
 }
 
+# The libraries do not change with the game: one build of them serves every
+# clone on the machine, from the user's cache folder, which $deps links to.
+# A clone builds them while holding the folder's lock.
+share_deps() {
+  local shared="${XDG_CACHE_HOME:-$HOME/.cache}/zephrane/$label-deps"
+  mkdir -p "$shared"
+  if [ ! -L "$deps" ]; then
+    rm -rf "$deps"
+    mkdir -p "$(dirname "$deps")"
+    ln -s "$shared" "$deps"
+  fi
+  deps="$(realpath "$deps")"
+  exec {deps_lock}>"$deps/.lock"
+  flock "$deps_lock"
+}
+
 build_sdl_deps() {
   local root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+  share_deps
   local -A source
   local name path
   while IFS='=' read -r name path; do source[$name]="$path"; done < <("$root/scripts/sdl-sources" "$deps/src")
