@@ -411,27 +411,37 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
   });
 
   // In a fresh game, started with a tap on Play again, while no enemy is yet
-  // near enough to strike the ship.
+  // near enough to strike the ship. On a slow machine one may come in time
+  // and ram it (the gauge then reads 0, and there is no ship to follow): the
+  // check is then made again in another fresh game.
   await t.test('holding up climbs, sliding to down dives, lifting the finger stops the ship', async () => {
-    await page.keyboard.press('Escape');
-    await page.locator('#again').waitFor({ state: 'visible', timeout: kPlayLimitMs });
-    assert.ok(await page.locator('#pad').isHidden(), 'the controls stay after play ended');
-    await page.tap('#again');
-    await waitForGauge(page, 10);
-    const start = await shipHeight(page);
-    const up = await centre('#pad .up');
-    const down = await centre('#pad .down');
-    await touch('touchStart', [{ x: up.x, y: up.y, id: 1 }]);
-    const high = await waitForShip(page, (height) => height < start - 0.05, 'climbed');
-    await touch('touchMove', [{ x: down.x, y: down.y, id: 1 }]);
-    await waitForShip(page, (height) => height > high + 0.05, 'dived');
-    await touch('touchEnd', []);
-    assert.equal(await page.locator('#pad .held, #fire.held').count(), 0);
-    await waitFrames(page, 5);
-    const stopped = await shipHeight(page);
-    await waitFrames(page, 30);
-    const later = await shipHeight(page);
-    assert.ok(Math.abs(later - stopped) < 0.02, `the ship went on from ${stopped} to ${later} after the finger lifted`);
+    const kAttempts = 3;
+    for (let attempt = 1; ; ++attempt) {
+      await page.keyboard.press('Escape');
+      await page.locator('#again').waitFor({ state: 'visible', timeout: kPlayLimitMs });
+      assert.ok(await page.locator('#pad').isHidden(), 'the controls stay after play ended');
+      await page.tap('#again');
+      await waitForGauge(page, 10);
+      const start = await shipHeight(page);
+      const up = await centre('#pad .up');
+      const down = await centre('#pad .down');
+      await touch('touchStart', [{ x: up.x, y: up.y, id: 1 }]);
+      const high = await waitForShip(page, (height) => height < start - 0.05, 'climbed');
+      await touch('touchMove', [{ x: down.x, y: down.y, id: 1 }]);
+      await waitForShip(page, (height) => height > high + 0.05, 'dived');
+      await touch('touchEnd', []);
+      assert.equal(await page.locator('#pad .held, #fire.held').count(), 0);
+      await waitFrames(page, 5);
+      const stopped = await shipHeight(page);
+      await waitFrames(page, 30);
+      const later = await shipHeight(page);
+      if (await readGauge(page) === 0 && attempt < kAttempts) {
+        t.diagnostic(`attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+        continue;
+      }
+      assert.ok(Math.abs(later - stopped) < 0.02, `the ship went on from ${stopped} to ${later} after the finger lifted`);
+      break;
+    }
     assert.deepEqual(transcript.errors, []);
   });
 
