@@ -142,9 +142,10 @@ bool initPlatform()
     printLine("window initialized");
     setWindowIcon(thePlatform.window);
 
-    // SDL asked for its first driver by index would send each draw call on
-    // its own; gathered, a frame's copies go out in a few calls, which a
-    // browser's software WebGL draws much faster.
+    // Asked for a driver by index, SDL sends each draw call on its own unless
+    // told to batch them; batched, a frame's copies go out in a few calls,
+    // which a browser's software WebGL draws much faster. The game makes no
+    // graphics calls of its own for batching to disturb.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // No vsync: the loop runs uncapped and paces itself.
     thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, kRendererIndex, SDL_RENDERER_ACCELERATED);
