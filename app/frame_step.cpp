@@ -89,7 +89,7 @@ void updatePlayPhase(Game& game)
 namespace {
 
 // Every drawing layer between the clear and the present, back to front.
-void drawLayers(const Game& game, const Drawing& drawing)
+void drawEveryPass(const Game& game, const Drawing& drawing)
 {
     drawStars(game, drawing);
     drawBackground(game, drawing);
@@ -108,7 +108,7 @@ void drawLayers(const Game& game, const Drawing& drawing)
 // begins, after start-up or a restart, and then shown whole every frame.
 void drawScene(const Game& game, Drawing& drawing)
 {
-    drawSceneFrame(drawing.pictures, inStartScreen(game), [&] { drawLayers(game, drawing); });
+    drawSceneFrame(drawing.pictures, inStartScreen(game), [&] { drawEveryPass(game, drawing); });
 }
 
 Steering steerFromHeldKeys(const Game& game)
