@@ -51,6 +51,7 @@ struct LayerScene {
 // Steps [first, end) of a layer, in the columns of `band`, in both copies.
 void copyLayerSteps(const LayerScene& scene, int layer, const LayerBand& band, int first, int end)
 {
+    if (first >= end) return;
     const BackgroundLayer& copy = layerAt(scene.layers, layer);
     const LayerInk& ink = inkAt(scene.inks, layer);
     const SDL_Rect source{band.left, first * ink.rowStep, band.right - band.left, (end - first) * ink.rowStep};
@@ -63,13 +64,38 @@ void copyLayerSteps(const LayerScene& scene, int layer, const LayerBand& band, i
     SDL_RenderCopy(scene.renderer, copy.texture, &source, &destination);
 }
 
+// The same steps with the layer's own opaque runs among them copied without
+// blending: blending an opaque texel gives that texel, so the pixels are the
+// same, and a renderer without a GPU (a browser's software WebGL too) skips
+// reading and mixing what lies beneath. A band holding an opaque run spans the
+// image's whole width, so such a copy covers only opaque texels.
+void copyLayerStepsUnblendedWhereOpaque(const LayerScene& scene, int layer, const LayerBand& band, int first,
+                                        int end)
+{
+    SDL_Texture* texture = layerAt(scene.layers, layer).texture;
+    SDL_BlendMode blending = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blending);
+    int from = first;
+    for (const RowRun& run : inkAt(scene.inks, layer).opaqueSteps) {
+        const int opaqueFirst = std::max(run.first, from);
+        const int opaqueEnd = std::min(run.end, end);
+        if (opaqueFirst >= opaqueEnd) continue;
+        copyLayerSteps(scene, layer, band, from, opaqueFirst);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        copyLayerSteps(scene, layer, band, opaqueFirst, opaqueEnd);
+        SDL_SetTextureBlendMode(texture, blending);
+        from = opaqueEnd;
+    }
+    copyLayerSteps(scene, layer, band, from, end);
+}
+
 // Steps [first, end) of a layer's band, less the window rows that the layers
 // in front of it, from `front` down to layer 0, cover with opaque rows.
 void copyUncoveredSteps(const LayerScene& scene, int layer, const LayerBand& band, int first, int end, int front)
 {
     if (first >= end) return;
     if (front < 0) {
-        copyLayerSteps(scene, layer, band, first, end);
+        copyLayerStepsUnblendedWhereOpaque(scene, layer, band, first, end);
         return;
     }
     const int step = inkAt(scene.inks, layer).pixelStep;

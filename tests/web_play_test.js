@@ -1,10 +1,15 @@
-// Plays the browser build in headless Chromium: serves the site on 127.0.0.1,
-// clicks to start, and checks the loading transcript on the console, the
-// gauge in screenshots of the canvas, a shot fired with Space, frames paced by
-// the browser's animation frames, Escape ending play, playing again without a
-// reload or a download, fullscreen, the licence the page links to; on a
-// phone-sized touch screen, the thumb controls; the page's installability and
-// its play without the network. Run through web_play_test.sh.
+// Plays the browser build in headless Chromium, served as hosts serve it:
+// under a sub-path, compressed with gzip and brotli (Content-Length giving the
+// compressed size), plain without Content-Length, and inside a cross-origin
+// iframe. It clicks to start, and checks the loading transcript on the
+// console, the gauge in screenshots of the canvas, a shot fired with Space,
+// frames paced by the browser's animation frames, Escape ending play, playing
+// again without a reload or a download, fullscreen, the licence the page links
+// to; downloads cut short or refused, and Try again; a game that traps or
+// aborts, and Play again; on a phone-sized touch screen, the thumb controls as
+// an input source of their own; on a touchscreen laptop, the keyboard; the
+// page's installability, and two builds on one origin each playing without
+// the network. Run through web_play_test.sh.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -13,10 +18,10 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { after, before, test } = require('node:test');
 const { parseArgs } = require('node:util');
 const { chromium } = require('playwright-core');
-
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -53,23 +58,75 @@ const kContentTypes = {
   '.txt': 'text/plain', '.json': 'application/json',
 };
 
-// A static file server for the site, on a free port of 127.0.0.1 only. It
-// counts the requests for each file, to tell what the page downloads.
-function serveSite(folder) {
+// A static host as most are configured (nginx, a CDN, a game portal): each
+// site under a path of its own, all on one origin. Each site says how its
+// files are sent: compressed with gzip or brotli where the browser accepts
+// it, with Content-Length giving the compressed size ('gzip', 'br'); plain
+// with Content-Length ('plain'); or plain without it ('chunked'). The host
+// counts the requests for each path, serves pages of its own (portals that
+// embed the game), and can make the next download of a file fail: cut short
+// by a connection closed early ('cut'), or refused ('refuse').
+function startHost() {
+  const sites = [];
+  const pages = new Map();
+  const faults = new Map();
   const requests = new Map();
+  const encoded = new Map();
+  const encodedBody = (file, encoding) => {
+    const key = `${encoding} ${file}`;
+    if (!encoded.has(key)) {
+      const bytes = fs.readFileSync(file);
+      encoded.set(key, encoding === 'br' ? zlib.brotliCompressSync(bytes) : zlib.gzipSync(bytes));
+    }
+    return encoded.get(key);
+  };
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     requests.set(name, (requests.get(name) || 0) + 1);
-    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (pages.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages.get(name));
+      return;
+    }
+    const fault = faults.get(name);
+    faults.delete(name);
+    const site = sites.find((candidate) => name.startsWith(candidate.path));
+    const relative = site ? name.slice(site.path.length) || 'index.html' : '';
+    const file = site ? path.join(site.folder, path.normalize(relative)) : '';
+    if (!site || !file.startsWith(site.folder) || !fs.existsSync(file) || !fs.statSync(file).isFile() ||
+        fault === 'refuse') {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': kContentTypes[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+    const headers = { 'Content-Type': kContentTypes[path.extname(file)] || 'application/octet-stream' };
+    const sending = site.sending(relative);
+    const accepted = request.headers['accept-encoding'] || '';
+    let body;
+    if ((sending === 'gzip' || sending === 'br') && accepted.includes(sending)) {
+      body = encodedBody(file, sending);
+      Object.assign(headers, { 'Content-Encoding': sending, Vary: 'Accept-Encoding' });
+    } else {
+      body = fs.readFileSync(file);
+    }
+    if (sending !== 'chunked') headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
+    if (fault === 'cut') {
+      response.write(body.subarray(0, body.length >> 1), () => response.socket.destroy());
+      return;
+    }
+    response.end(body);
   });
-  server.requests = requests;
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  const host = {
+    requests,
+    // Serves `folder` under `sitePath`, each file sent as `sending(file)` says.
+    addSite: (sitePath, folder, sending) => sites.push({ path: sitePath, folder: path.resolve(folder), sending }),
+    addPage: (pagePath, html) => pages.set(pagePath, html),
+    failNext: (filePath, fault) => faults.set(filePath, fault),
+    close: () => server.close(),
+  };
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    host.port = server.address().port;
+    resolve(host);
+  }));
 }
 
 // The game's console lines (the page logs its standard output; the browser's
@@ -98,18 +155,18 @@ function watchConsole(page) {
 }
 
 let shotCount = 0;
-async function readGauge(page) {
+async function readGauge(view) {
   const file = path.join(options.shots, `canvas-${String(++shotCount).padStart(3, '0')}.png`);
-  await page.locator('#canvas').screenshot({ path: file });
+  await view.locator('#canvas').screenshot({ path: file });
   return Number(execFileSync(options['read-gauge'], [file, options.tick], { encoding: 'utf8' }).trim());
 }
 
 // Screenshots the canvas until the gauge shows the ticks expected.
-async function waitForGauge(page, ticks) {
+async function waitForGauge(view, ticks) {
   const limit = Date.now() + kPlayLimitMs;
   let seen;
   while (Date.now() < limit) {
-    seen = await readGauge(page);
+    seen = await readGauge(view);
     if (seen === ticks) return;
   }
   assert.fail(`the gauge never showed ${ticks} ticks; last seen ${seen}`);
@@ -207,42 +264,140 @@ async function waitFrames(page, frames) {
   await page.waitForFunction((until) => zephraneFrames >= until, now + frames, { timeout: kPlayLimitMs });
 }
 
+
+// Installed in the page before it loads, beside the frame counts: every text
+// the loading line shows, and every press of fire the thumb controls send,
+// with its time and whether it is a repeat.
+function recordPageInPage() {
+  window.statusTexts = [];
+  window.firePresses = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const line = document.getElementById('status');
+    const note = () => window.statusTexts.push(line.textContent);
+    note();
+    new MutationObserver(note).observe(line, { childList: true, characterData: true, subtree: true });
+  });
+  window.addEventListener('keydown', (event) => {
+    if (event.key === ' ' && !event.isTrusted) window.firePresses.push({ at: event.timeStamp, repeat: event.repeat });
+  }, true);
+}
+
+// A test's own way to make a game fail inside its code, in pages that ask
+// for it: every function the game imports is wrapped, and once
+// `window.zephraneFault` is set the next call fails from within whatever the
+// game was doing (a frame, as a rule): 'trap' raises what a trap raises,
+// 'abort' calls the C library's abort as the game would. The shipped page and
+// game hold nothing of this.
+function faultHookInPage() {
+  window.zephraneFault = null;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (source, imports) {
+    let abortImport = null;
+    for (const space of Object.values(imports || {})) {
+      for (const [name, value] of Object.entries(space)) {
+        if (typeof value !== 'function') continue;
+        if (value.name === '_abort') abortImport = value;
+        space[name] = function (...args) {
+          const fault = window.zephraneFault;
+          if (fault !== null) {
+            window.zephraneFault = null;
+            if (fault === 'abort') abortImport();
+            throw new WebAssembly.RuntimeError('unreachable (forced by the test)');
+          }
+          return value.apply(this, args);
+        };
+      }
+    }
+    if (abortImport === null) throw new Error('the game imports no abort');
+    return instantiate.call(this, source, imports);
+  };
+}
+
 const kLaunchOptions = {
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
     '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'],
 };
+// Where the game lives on the host, as on a portal: a sub-path. The main play
+// takes its wasm gzip-compressed and its data brotli-compressed; the iframe's
+// copy comes plain with Content-Length, the offline builds' without.
+const kGamePath = '/games/zephrane/';
+const kPlainPath = '/plain/zephrane/';
+const kFaultyPath = '/faulty/';
+const kBuildPaths = ['/builds/1/', '/builds/2/'];
+const compressedBy = (file) => (file.endsWith('.data') ? 'br' : 'gzip');
 let browser;
-let server;
-let site;
+let host;
+let origin;
+let secondBuild;
 before(async () => {
   fs.mkdirSync(options.shots, { recursive: true });
-  server = await serveSite(path.resolve(options.site));
-  site = `http://127.0.0.1:${server.address().port}/`;
+  host = await startHost();
+  origin = `http://127.0.0.1:${host.port}`;
+  host.addSite(kGamePath, options.site, compressedBy);
+  host.addSite(kPlainPath, options.site, () => 'plain');
+  host.addSite(kFaultyPath, options.site, compressedBy);
+  secondBuild = anotherBuild(options.site);
+  host.addSite(kBuildPaths[0], options.site, () => 'chunked');
+  host.addSite(kBuildPaths[1], secondBuild, () => 'chunked');
   browser = await chromium.launch({ executablePath: options.chromium, ...kLaunchOptions });
 });
 after(async () => {
   await browser.close();
-  server.close();
+  host.close();
+  fs.rmSync(secondBuild, { recursive: true, force: true });
 });
 
+// A copy of the site as the next build would be: another page, and so a
+// service worker with another cache name.
+function anotherBuild(folder) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zephrane-build-'));
+  fs.cpSync(folder, copy, { recursive: true });
+  fs.appendFileSync(path.join(copy, 'index.html'), '<!-- the next build -->\n');
+  const worker = path.join(copy, 'sw.js');
+  const stamped = fs.readFileSync(worker, 'utf8').replace(/(const kCache = `\$\{kScopeCaches\})([0-9a-f]+)`/,
+    (whole, start, hash) => `${start}${[...hash].reverse().join('')}\``);
+  assert.notEqual(stamped, fs.readFileSync(worker, 'utf8'), 'no cache name found in the service worker');
+  fs.writeFileSync(worker, stamped);
+  return copy;
+}
+
 // Opens the page in a context of its own and waits until it can start.
-async function openPage(contextOptions, ready) {
-  const context = await browser.newContext(contextOptions);
+async function openPage(contextOptions, ready, { at = kGamePath, faults = false, from = browser } = {}) {
+  const context = await from.newContext(contextOptions);
   const page = await context.newPage();
   await page.addInitScript(countFramesInPage);
+  await page.addInitScript(recordPageInPage);
+  if (faults) await page.addInitScript(faultHookInPage);
   const transcript = watchConsole(page);
-  await page.goto(site);
+  await page.goto(origin + at);
   await page.locator('#status', { hasText: ready }).waitFor({ timeout: kLoadLimitMs });
   return { context, page, transcript };
 }
 
+// Every share of the download the loading line showed, in percent.
+async function sharesShown(page) {
+  const texts = await page.evaluate(() => window.statusTexts);
+  return texts.map((text) => /(\d+)%/.exec(text)).filter((match) => match).map((match) => Number(match[1]));
+}
+
 // The game's files, which playing again must not fetch anew.
-const kGameFiles = ['/zephrane.js', '/zephrane.wasm', '/zephrane.data'];
-const downloads = () => kGameFiles.map((file) => server.requests.get(file) || 0);
+const kGameFiles = ['zephrane.js', 'zephrane.wasm', 'zephrane.data'];
+const downloads = () => kGameFiles.map((file) => host.requests.get(kGamePath + file) || 0);
 
 test('the browser build plays in headless Chromium', async (t) => {
   const { context, page, transcript } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start');
   t.after(() => context.close());
+
+  await t.test('compressed downloads load from a sub-path, their size counted in bytes, not shares', async () => {
+    const encodings = await page.evaluate((files) => files.map((file) => {
+      const entry = performance.getEntriesByName(new URL(file, location.href).href)[0];
+      return entry.encodedBodySize < entry.decodedBodySize;
+    }), ['zephrane.wasm', 'zephrane.data']);
+    assert.deepEqual(encodings, [true, true], 'the host sent the files uncompressed');
+    assert.deepEqual(await sharesShown(page), []);
+    assert.ok((await page.evaluate(() => window.statusTexts)).some((text) => / MB$/.test(text)));
+  });
+
   await page.click('#start');
 
   await t.test('the whole loading transcript arrives, with no failure', async () => {
@@ -300,6 +455,7 @@ test('the browser build plays in headless Chromium', async (t) => {
   await t.test('Escape ends play: the loop stops and the page says so', async () => {
     await page.keyboard.press('Escape');
     await page.locator('#ended').waitFor({ state: 'visible', timeout: kPlayLimitMs });
+    assert.equal(await page.locator('#ended-line').textContent(), 'Game over');
     const stopped = await frameCounts(page);
     await page.waitForFunction((until) => window.animationFrames >= until, stopped.browser + 30,
       { timeout: kPlayLimitMs });
@@ -373,6 +529,120 @@ test('the browser build plays in headless Chromium', async (t) => {
   });
 });
 
+test('a download that fails says which file and why, and Try again loads it', async (t) => {
+  // No service worker: its own caching of the files would take the fault.
+  const cases = [
+    { fault: 'cut', file: 'zephrane.data', says: /^Could not load zephrane\.data: the download broke off/ },
+    { fault: 'refuse', file: 'zephrane.wasm', says: /^Could not load zephrane\.wasm: the server answered 404/ },
+  ];
+  for (const { fault, file, says } of cases) {
+    await t.test(`${file}, ${fault === 'cut' ? 'cut short' : 'refused'}`, async () => {
+      host.failNext(kFaultyPath + file, fault);
+      const { context, page, transcript } = await openPage({ viewport: { width: 1280, height: 760 },
+        serviceWorkers: 'block' }, 'Could not load', { at: kFaultyPath });
+      t.after(() => context.close());
+      assert.match(await page.locator('#status').textContent(), says);
+      assert.ok(await page.locator('#retry').isVisible());
+      // A click beside the button, or Space, starts nothing half loaded.
+      await page.click('#start', { position: { x: 5, y: 5 } });
+      await page.keyboard.press('Space');
+      assert.equal(await page.evaluate(() => zephraneFrames), 0);
+      await page.click('#retry');
+      await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+      assert.ok(await page.locator('#retry').isHidden());
+      await page.click('#start');
+      await waitForGauge(page, 10);
+      assert.deepEqual(transcript.lines.slice(0, kTranscript.length), kTranscript);
+      for (const share of await sharesShown(page)) assert.ok(share <= 100, `${share}%`);
+    });
+  }
+});
+
+test('a game that traps or aborts shows so, and Play again plays a fresh game', async (t) => {
+  const { context, page, transcript } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start',
+    { faults: true });
+  t.after(() => context.close());
+  await page.click('#start');
+  for (const fault of ['trap', 'abort']) {
+    await t.test(`a forced ${fault}`, async () => {
+      await waitForGauge(page, 10);
+      await page.evaluate((kind) => { window.zephraneFault = kind; }, fault);
+      await page.locator('#ended').waitFor({ state: 'visible', timeout: kPlayLimitMs });
+      assert.equal(await page.locator('#ended-line').textContent(), 'The game stopped on an error');
+      assert.ok(transcript.errors.some((line) => line.startsWith('The game stopped on an error')), transcript.errors);
+      await page.screenshot({ path: path.join(options.shots, `stopped-${fault}.png`) });
+      // The stopped game draws nothing more, and its sound is closed.
+      const stopped = await frameCounts(page);
+      await page.waitForFunction((until) => window.animationFrames >= until, stopped.browser + 20,
+        { timeout: kPlayLimitMs });
+      assert.equal((await frameCounts(page)).drawn, stopped.drawn);
+      assert.equal(await page.evaluate(() => window.audioContexts.at(-1).state), 'closed');
+      const from = transcript.lines.length;
+      await page.click('#again');
+      await transcript.waitFor((lines) => lines.length >= from + kTranscript.length, 'the transcript again');
+      await waitForGauge(page, 10);
+      await page.keyboard.press('Space');
+      await waitForGauge(page, 9);
+      await page.keyboard.press('Escape');
+      await page.locator('#ended').waitFor({ state: 'visible', timeout: kPlayLimitMs });
+      assert.equal(await page.locator('#ended-line').textContent(), 'Game over');
+      await page.click('#again');
+    });
+  }
+});
+
+test('inside a cross-origin iframe, as portals embed it', async (t) => {
+  // The portal is another origin: the same host reached by another name.
+  const portal = (allow) => `<!doctype html><title>Portal</title><link rel="icon" href="data:,"><body style="margin:0">` +
+    `<iframe src="${origin}${kPlainPath}" width="1000" height="620" style="border:0" ${allow}></iframe></body>`;
+  host.addPage('/portal.html', portal('allow="fullscreen; autoplay"'));
+  host.addPage('/strict-portal.html', portal(''));
+  const context = await browser.newContext({ viewport: { width: 1040, height: 660 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const transcript = watchConsole(page);
+
+  await t.test('where the portal does not allow fullscreen, the button is hidden', async () => {
+    await page.goto(`http://localhost:${host.port}/strict-portal.html`);
+    const frame = page.frameLocator('iframe');
+    await frame.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+    assert.ok(await frame.locator('#fullscreen').isHidden());
+  });
+
+  await t.test('a click into the frame starts the game, and the keyboard reaches it', async () => {
+    await page.goto(`http://localhost:${host.port}/portal.html`);
+    const frame = page.frameLocator('iframe');
+    await frame.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+    const shares = await (await (await page.$('iframe')).contentFrame()).evaluate(() =>
+      performance.getEntriesByType('resource').filter((entry) => /zephrane\.(wasm|data)$/.test(entry.name)).length);
+    assert.equal(shares, 2);
+    await frame.locator('#start').click();
+    await waitForGauge(frame, 10);
+    await page.keyboard.press('Space');
+    await waitForGauge(frame, 9);
+    assert.deepEqual(transcript.lines.slice(0, kTranscript.length), kTranscript);
+    await page.screenshot({ path: path.join(options.shots, 'iframe.png') });
+  });
+
+  await t.test('the fullscreen button works where the portal allows it', async (sub) => {
+    const game = await (await page.$('iframe')).contentFrame();
+    assert.ok(await game.locator('#fullscreen').isVisible());
+    await game.locator('#fullscreen').click();
+    const entered = await game.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 })
+      .then(() => true, () => false);
+    if (!entered) {
+      sub.skip('this Chromium grants no fullscreen');
+      return;
+    }
+    assert.equal(await game.evaluate(() => document.fullscreenElement.id), 'stage');
+    await page.keyboard.press('Escape');
+    await game.waitForFunction(() => document.fullscreenElement === null, null, { timeout: kPlayLimitMs });
+    await waitFrames(game, 20);
+    assert.ok(await game.locator('#ended').isHidden());
+    assert.deepEqual(transcript.errors, []);
+  });
+});
+
 // 12 mm in CSS pixels, the smallest thumb target.
 const kThumbPixels = (12 * 96) / 25.4;
 const kPhoneLandscape = { width: 844, height: 390 };
@@ -388,19 +658,26 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
     const box = await page.locator(selector).boundingBox();
     return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   };
+  const gaugeAfterFrames = async (frames) => {
+    await waitFrames(page, frames);
+    return readGauge(page);
+  };
 
-  await t.test('the pad and the fire button show, each target at least 12 mm', async () => {
-    await transcript.waitFor((lines) => lines.length >= kTranscript.length, 'full transcript');
-    for (const selector of ['#pad .up', '#pad .down', '#pad .left', '#pad .right', '#fire']) {
-      const box = await page.locator(selector).boundingBox();
-      assert.ok(box !== null, `${selector} is not shown`);
-      assert.ok(box.width >= kThumbPixels - 0.5 && box.height >= kThumbPixels - 0.5,
-        `${selector} is ${box.width}x${box.height}`);
-    }
-    assert.ok(await page.locator('#turn').isHidden());
-    await waitForGauge(page, 10);
-    await page.screenshot({ path: path.join(options.shots, 'phone-landscape.png') });
-  });
+  await t.test('the picture takes the whole height; the pad and the fire button show, each target at least 12 mm',
+    async () => {
+      await transcript.waitFor((lines) => lines.length >= kTranscript.length, 'full transcript');
+      const picture = await page.locator('#canvas').boundingBox();
+      assert.ok(Math.abs(picture.height - kPhoneLandscape.height) <= 1, `the picture is ${picture.height} high`);
+      for (const selector of ['#pad .up', '#pad .down', '#pad .left', '#pad .right', '#fire']) {
+        const box = await page.locator(selector).boundingBox();
+        assert.ok(box !== null, `${selector} is not shown`);
+        assert.ok(box.width >= kThumbPixels - 0.5 && box.height >= kThumbPixels - 0.5,
+          `${selector} is ${box.width}x${box.height}`);
+      }
+      assert.ok(await page.locator('#turn').isHidden());
+      await waitForGauge(page, 10);
+      await page.screenshot({ path: path.join(options.shots, 'phone-landscape.png') });
+    });
 
   await t.test('a tap on fire shoots: the gauge drops a tick and the shot leaves the screen', async () => {
     assert.ok(!transcript.lines.includes('Deleting a projectile'));
@@ -414,7 +691,7 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
   // near enough to strike the ship. On a slow machine one may come in time
   // and ram it (the gauge then reads 0, and there is no ship to follow): the
   // check is then made again in another fresh game.
-  await t.test('holding up climbs, sliding to down dives, lifting the finger stops the ship', async () => {
+  const inFreshGames = async (check) => {
     const kAttempts = 3;
     for (let attempt = 1; ; ++attempt) {
       await page.keyboard.press('Escape');
@@ -422,6 +699,87 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
       assert.ok(await page.locator('#pad').isHidden(), 'the controls stay after play ended');
       await page.tap('#again');
       await waitForGauge(page, 10);
+      const result = await check();
+      if (await readGauge(page) === 0 && attempt < kAttempts) {
+        t.diagnostic(`attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+        continue;
+      }
+      result();
+      return;
+    }
+  };
+
+  const firePresses = () => page.evaluate(() => window.firePresses);
+
+  // Fingers that land and lift one at a time while others stay, which the
+  // browser's touch input through CDP cannot do (it lifts every finger at
+  // once): touch events made in the page, as the browser makes them.
+  const fingerOn = (selector, identifier) => page.evaluate(([where, id]) => {
+    const target = document.querySelector(where);
+    const box = target.getBoundingClientRect();
+    const finger = new Touch({ identifier: id, target, clientX: box.x + box.width / 2, clientY: box.y + box.height / 2 });
+    window.testFingers = (window.testFingers || []).concat([finger]);
+    target.dispatchEvent(new TouchEvent('touchstart', { touches: window.testFingers, targetTouches: window.testFingers,
+      changedTouches: [finger], bubbles: true, cancelable: true }));
+  }, [selector, identifier]);
+  const fingerOff = (identifier) => page.evaluate((id) => {
+    const finger = window.testFingers.find((touch) => touch.identifier === id);
+    window.testFingers = window.testFingers.filter((touch) => touch !== finger);
+    finger.target.dispatchEvent(new TouchEvent('touchend', { touches: window.testFingers,
+      targetTouches: window.testFingers, changedTouches: [finger], bubbles: true, cancelable: true }));
+  }, identifier);
+
+  // Each finger that lands on FIRE fires, whether or not another holds it.
+  await t.test('two thumbs alternating on fire each fire', async () => {
+    await inFreshGames(async () => {
+      const from = (await firePresses()).length;
+      await fingerOn('#fire', 1);
+      await waitFrames(page, 2);
+      await fingerOn('#fire', 2);
+      await waitFrames(page, 2);
+      await fingerOff(1);
+      await waitFrames(page, 2);
+      await fingerOn('#fire', 1);
+      await waitFrames(page, 2);
+      await fingerOff(2);
+      await fingerOff(1);
+      const presses = (await firePresses()).slice(from).filter((press) => !press.repeat);
+      const gauge = await gaugeAfterFrames(10);
+      return () => {
+        assert.equal(presses.length, 3, 'one press for each finger that landed');
+        assert.ok(gauge <= 7 && gauge > 0, `the gauge reads ${gauge} after three landings`);
+      };
+    });
+  });
+
+  await t.test('a held fire repeats like a held Space: after half a second, then thirty a second', async () => {
+    await inFreshGames(async () => {
+      const fire = await centre('#fire');
+      const from = (await firePresses()).length;
+      await touch('touchStart', [{ x: fire.x, y: fire.y, id: 21 }]);
+      await page.waitForFunction((count) => window.firePresses.length >= count, from + 4, { timeout: kPlayLimitMs });
+      await touch('touchEnd', []);
+      const presses = (await firePresses()).slice(from);
+      const gauge = await gaugeAfterFrames(10);
+      await waitFrames(page, 20);
+      const later = (await firePresses()).length;
+      return () => {
+        assert.deepEqual(presses.slice(0, 4).map((press) => press.repeat), [false, true, true, true]);
+        // Never sooner than the keyboard's: repeat k is due 500 ms + (k - 1) / 30 s after the press.
+        for (const [k, press] of presses.entries()) {
+          const due = k === 0 ? 0 : 500 + ((k - 1) * 1000) / 30;
+          assert.ok(press.at - presses[0].at >= due - 2, `repeat ${k} came ${press.at - presses[0].at} ms after the press`);
+        }
+        // The game fired on the press and the repeats, at most once a frame;
+        // the repeats stopped with the finger.
+        assert.ok(gauge <= 8 && gauge >= 10 - presses.length, `the gauge reads ${gauge} after ${presses.length} presses`);
+        assert.equal(later, from + presses.length);
+      };
+    });
+  });
+
+  await t.test('holding up climbs, sliding to down dives, lifting the finger stops the ship', async () => {
+    await inFreshGames(async () => {
       const start = await shipHeight(page);
       const up = await centre('#pad .up');
       const down = await centre('#pad .down');
@@ -435,14 +793,31 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
       const stopped = await shipHeight(page);
       await waitFrames(page, 30);
       const later = await shipHeight(page);
-      if (await readGauge(page) === 0 && attempt < kAttempts) {
-        t.diagnostic(`attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
-        continue;
-      }
-      assert.ok(Math.abs(later - stopped) < 0.02, `the ship went on from ${stopped} to ${later} after the finger lifted`);
-      break;
-    }
+      return () => assert.ok(Math.abs(later - stopped) < 0.02,
+        `the ship went on from ${stopped} to ${later} after the finger lifted`);
+    });
     assert.deepEqual(transcript.errors, []);
+  });
+
+  // The pad is a source of its own: a thumb lifted lets go only of what it
+  // held, and an arrow held on a keyboard (a tablet's, a laptop's) stays held.
+  // The ship climbs from low down, where it has room to go on climbing.
+  await t.test('an arrow held on the keyboard survives a thumb lifted from the pad', async () => {
+    await inFreshGames(async () => {
+      await page.keyboard.down('ArrowDown');
+      await waitForShip(page, (height) => height > 0.7, 'dived');
+      await page.keyboard.up('ArrowDown');
+      await page.keyboard.down('ArrowUp');
+      await fingerOn('#pad .up', 3);
+      await waitFrames(page, 2);
+      await fingerOff(3);
+      await waitFrames(page, 1);
+      const lifted = await shipHeight(page);
+      await waitFrames(page, 4);
+      const later = await shipHeight(page);
+      await page.keyboard.up('ArrowUp');
+      return () => assert.ok(later < lifted - 0.02, `the ship stopped at ${lifted} (then ${later}) when the thumb lifted`);
+    });
   });
 
   await t.test('in portrait the page asks to turn the device', async () => {
@@ -452,7 +827,25 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
   });
 });
 
-test('the page is installable and plays without the network after one visit', async (t) => {
+// A laptop with a touch screen: the page has touch events, but the main
+// pointer is fine and the keyboard is right there.
+test('a touchscreen laptop in a portrait-shaped window plays with the keyboard', async (t) => {
+  const laptop = await chromium.launch({ executablePath: options.chromium, ...kLaunchOptions,
+    args: [...kLaunchOptions.args, '--touch-events=enabled'] });
+  t.after(() => laptop.close());
+  const { page, transcript } = await openPage({ viewport: { width: 700, height: 1000 } }, 'Click to start',
+    { from: laptop });
+  assert.ok(await page.evaluate(() => 'ontouchstart' in window), 'the page has no touch events');
+  assert.ok(await page.locator('#controls .keys-only').isVisible());
+  await page.click('#start');
+  await waitForGauge(page, 10);
+  for (const selector of ['#pad', '#fire', '#turn']) assert.ok(await page.locator(selector).isHidden(), selector);
+  await page.keyboard.press('Space');
+  await waitForGauge(page, 9);
+  assert.deepEqual(transcript.errors, []);
+});
+
+test('the page is installable, and two builds on one origin each play without the network', async (t) => {
   // A browser profile of its own: Chromium installs nothing from a private
   // (incognito) context, which is what a new context of a running browser is.
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zephrane-web-'));
@@ -466,40 +859,52 @@ test('the page is installable and plays without the network after one visit', as
   const page = context.pages()[0] || await context.newPage();
   await page.addInitScript(countFramesInPage);
   const transcript = watchConsole(page);
-  await page.goto(site);
-  await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  for (const build of kBuildPaths) {
+    await page.goto(origin + build);
+    await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+  }
 
   await t.test('Chromium finds nothing against installing it', async () => {
     const cdp = await context.newCDPSession(page);
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
-    const manifest = await (await page.request.get(new URL('manifest.json', site).href)).json();
+    const manifest = await (await page.request.get(new URL('manifest.json', page.url()).href)).json();
     for (const icon of manifest.icons) {
-      const picture = await page.request.get(new URL(icon.src, site).href);
+      const picture = await page.request.get(new URL(icon.src, page.url()).href);
       assert.equal(picture.status(), 200, icon.src);
       const body = await picture.body();
       assert.equal(`${body.readUInt32BE(16)}x${body.readUInt32BE(20)}`, icon.sizes, icon.src);
     }
   });
 
-  await t.test('offline, a reload shows the transcript and plays', async () => {
+  await t.test('each build keeps its own offline copy, named for its path', async () => {
     const cached = await page.evaluate(async () => {
       const names = await caches.keys();
       return Promise.all(names.map(async (name) => [name, (await (await caches.open(name)).keys()).length]));
     });
-    assert.equal(cached.length, 1, JSON.stringify(cached));
-    await context.setOffline(true);
-    const before = transcript.lines.length;
-    const reloaded = await page.reload();
-    assert.ok(reloaded.fromServiceWorker(), 'the page did not come from the worker');
-    await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
-    await page.click('#start');
-    await transcript.waitFor((lines) => lines.length >= before + kTranscript.length, 'transcript offline');
-    assert.deepEqual(transcript.lines.slice(before, before + kTranscript.length), kTranscript);
-    await waitForGauge(page, 10);
-    await page.keyboard.press('Space');
-    await waitForGauge(page, 9);
-    assert.deepEqual(transcript.errors, []);
+    assert.deepEqual(cached.map(([name]) => name.split(' ').slice(0, 2).join(' ')).sort(),
+      kBuildPaths.map((build) => `zephrane ${build}`));
+    const files = cached[0][1];
+    assert.ok(files > 5 && cached.every(([, count]) => count === files), JSON.stringify(cached));
   });
+
+  for (const build of kBuildPaths) {
+    await t.test(`offline, ${build} loads from its own copy and plays`, async () => {
+      await context.setOffline(true);
+      const before = transcript.lines.length;
+      const opened = await page.goto(origin + build);
+      assert.ok(opened.fromServiceWorker(), 'the page did not come from the worker');
+      await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+      await page.click('#start');
+      await transcript.waitFor((lines) => lines.length >= before + kTranscript.length, 'transcript offline');
+      assert.deepEqual(transcript.lines.slice(before, before + kTranscript.length), kTranscript);
+      await waitForGauge(page, 10);
+      await page.keyboard.press('Space');
+      await waitForGauge(page, 9);
+      await transcript.waitFor((lines) => lines.slice(before).includes('Deleting a projectile'),
+        '"Deleting a projectile"');
+      assert.deepEqual(transcript.errors, []);
+    });
+  }
 });

@@ -33,9 +33,11 @@ target_link_options(zephrane PRIVATE
   # SDL's audio calls these JavaScript helpers without asking the linker to
   # keep them.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json"
+  # The page tells a game that stopped on an error to go quiet.
+  "SHELL:--post-js ${CMAKE_CURRENT_LIST_DIR}/silence.js"
   ${zephrane_preloads})
 set_target_properties(zephrane PROPERTIES
-  LINK_DEPENDS "${zephrane_data_files};${CMAKE_CURRENT_LIST_DIR}/library-funcs.json")
+  LINK_DEPENDS "${zephrane_data_files};${CMAKE_CURRENT_LIST_DIR}/library-funcs.json;${CMAKE_CURRENT_LIST_DIR}/silence.js")
 # Linked in the build folder, where the name the data's loader is given is
 # only zephrane.data, with no folder of the build machine; then copied into
 # the site, the .js with the packer's random package_uuid made constant.
@@ -75,8 +77,8 @@ foreach(size 192 512)
 endforeach()
 set(zephrane_web_static "${ZEPHRANE_WEB_SITE_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
     "${ZEPHRANE_WEB_SITE_DIR}/LICENSE.txt" "${ZEPHRANE_WEB_SITE_DIR}/manifest.json" ${zephrane_web_icons})
-# The service worker's cache is named after every file it caches, so each
-# build gets a cache of its own.
+# The site's files: the service worker caches these, under a name made from
+# their contents, so each build gets a cache of its own.
 set(zephrane_web_built "${ZEPHRANE_WEB_SITE_DIR}/zephrane.js" "${ZEPHRANE_WEB_SITE_DIR}/zephrane.wasm"
     "${ZEPHRANE_WEB_SITE_DIR}/zephrane.data")
 # (Listed with "|": a ";" would reach the shell.)
