@@ -273,6 +273,7 @@ function recordPageInPage() {
   window.firePresses = [];
   document.addEventListener('DOMContentLoaded', () => {
     const line = document.getElementById('status');
+    if (line === null) return;
     const note = () => window.statusTexts.push(line.textContent);
     note();
     new MutationObserver(note).observe(line, { childList: true, characterData: true, subtree: true });
@@ -375,9 +376,27 @@ async function openPage(contextOptions, ready, { at = kGamePath, faults = false,
 }
 
 // Every share of the download the loading line showed, in percent.
-async function sharesShown(page) {
-  const texts = await page.evaluate(() => window.statusTexts);
+async function sharesShown(view) {
+  const texts = await view.evaluate(() => window.statusTexts);
   return texts.map((text) => /(\d+)%/.exec(text)).filter((match) => match).map((match) => Number(match[1]));
+}
+
+// The Fullscreen button gives the picture the whole screen, where the
+// browser grants it; Escape then only leaves fullscreen, and play goes on.
+// `view` is the page or the frame the game is in; keys go to the page.
+async function fullscreenAndBack(sub, page, view) {
+  await view.locator('#fullscreen').click();
+  const entered = await view.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 })
+    .then(() => true, () => false);
+  if (!entered) {
+    sub.skip('this Chromium grants no fullscreen');
+    return;
+  }
+  assert.equal(await view.evaluate(() => document.fullscreenElement.id), 'stage');
+  await page.keyboard.press('Escape');
+  await view.waitForFunction(() => document.fullscreenElement === null, null, { timeout: kPlayLimitMs });
+  await waitFrames(view, 30);
+  assert.ok(await view.locator('#ended').isHidden());
 }
 
 // The game's files, which playing again must not fetch anew.
@@ -437,20 +456,7 @@ test('the browser build plays in headless Chromium', async (t) => {
     assert.deepEqual(transcript.errors, []);
   });
 
-  await t.test('Escape in fullscreen leaves fullscreen and play goes on', async (sub) => {
-    await page.click('#fullscreen');
-    const entered = await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 })
-      .then(() => true, () => false);
-    if (!entered) {
-      sub.skip('this Chromium grants no fullscreen');
-      return;
-    }
-    assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'stage');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: kPlayLimitMs });
-    await waitFrames(page, 30);
-    assert.ok(await page.locator('#ended').isHidden());
-  });
+  await t.test('Escape in fullscreen leaves fullscreen and play goes on', (sub) => fullscreenAndBack(sub, page, page));
 
   await t.test('Escape ends play: the loop stops and the page says so', async () => {
     await page.keyboard.press('Escape');
@@ -600,6 +606,7 @@ test('inside a cross-origin iframe, as portals embed it', async (t) => {
   const context = await browser.newContext({ viewport: { width: 1040, height: 660 } });
   t.after(() => context.close());
   const page = await context.newPage();
+  await page.addInitScript(recordPageInPage);
   const transcript = watchConsole(page);
 
   await t.test('where the portal does not allow fullscreen, the button is hidden', async () => {
@@ -613,9 +620,10 @@ test('inside a cross-origin iframe, as portals embed it', async (t) => {
     await page.goto(`http://localhost:${host.port}/portal.html`);
     const frame = page.frameLocator('iframe');
     await frame.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
-    const shares = await (await (await page.$('iframe')).contentFrame()).evaluate(() =>
-      performance.getEntriesByType('resource').filter((entry) => /zephrane\.(wasm|data)$/.test(entry.name)).length);
-    assert.equal(shares, 2);
+    // Sent plain with Content-Length, the files' size is known: the line
+    // counts up in shares, to 100% and never past it.
+    const shares = await sharesShown(await (await page.$('iframe')).contentFrame());
+    assert.ok(shares.length > 0 && shares.every((share) => share <= 100) && shares.at(-1) === 100, `${shares}`);
     await frame.locator('#start').click();
     await waitForGauge(frame, 10);
     await page.keyboard.press('Space');
@@ -627,18 +635,7 @@ test('inside a cross-origin iframe, as portals embed it', async (t) => {
   await t.test('the fullscreen button works where the portal allows it', async (sub) => {
     const game = await (await page.$('iframe')).contentFrame();
     assert.ok(await game.locator('#fullscreen').isVisible());
-    await game.locator('#fullscreen').click();
-    const entered = await game.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 })
-      .then(() => true, () => false);
-    if (!entered) {
-      sub.skip('this Chromium grants no fullscreen');
-      return;
-    }
-    assert.equal(await game.evaluate(() => document.fullscreenElement.id), 'stage');
-    await page.keyboard.press('Escape');
-    await game.waitForFunction(() => document.fullscreenElement === null, null, { timeout: kPlayLimitMs });
-    await waitFrames(game, 20);
-    assert.ok(await game.locator('#ended').isHidden());
+    await fullscreenAndBack(sub, page, game);
     assert.deepEqual(transcript.errors, []);
   });
 });
@@ -675,6 +672,7 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
           `${selector} is ${box.width}x${box.height}`);
       }
       assert.ok(await page.locator('#turn').isHidden());
+      assert.ok(await page.locator('#controls .keys-only').isHidden(), 'a phone shows the keyboard hint');
       await waitForGauge(page, 10);
       await page.screenshot({ path: path.join(options.shots, 'phone-landscape.png') });
     });
