@@ -80,7 +80,11 @@ function startHost() {
     }
     return encoded.get(key);
   };
-  const server = http.createServer((request, response) => {
+  // No time limits: on a busy machine a page may take minutes, and a
+  // connection the browser opened ahead of need must not be answered with a
+  // 408 that it then reads as the answer to its next request.
+  const limits = { requestTimeout: 0, headersTimeout: 0 };
+  const server = http.createServer(limits, (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     requests.set(name, (requests.get(name) || 0) + 1);
     if (pages.has(name)) {
