@@ -152,7 +152,7 @@ bool initPlatform()
     if (thePlatform.renderer != nullptr)
         printLine("renderer initialized");
     else
-        std::fprintf(stderr, "Could not create the renderer, so the window stays black: %s\n", SDL_GetError());
+        reportStartFailure("Could not create the renderer, so the window stays black: %s", SDL_GetError());
     return true;
 }
 
