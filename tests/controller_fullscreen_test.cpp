@@ -1,6 +1,7 @@
 #include "core/window_size.h"
 #include "tests/test_support.h"
 
+#include "app/frame_step.h"
 #include "app/input.h"
 #include "app/platform.h"
 #include "entities/player.h"
@@ -421,22 +422,27 @@ TEST(HeldFire, ARepeatingButtonReleasedOnTheStartScreenStops)
     EXPECT_EQ(game.player->power, 9);
 }
 
-// The game's window and a renderer on it, as start-up leaves them.
-struct WindowFixture : InputFixture {
-    WindowFixture()
+// The game's window and a renderer on it, as start-up leaves them, and a game
+// built for that renderer.
+struct PlatformWindow {
+    PlatformWindow()
     {
         thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                               kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
         thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, -1, SDL_RENDERER_SOFTWARE);
-        drainEvents();
     }
-    ~WindowFixture()
+    ~PlatformWindow()
     {
         SDL_DestroyRenderer(thePlatform.renderer);
         SDL_DestroyWindow(thePlatform.window);
         thePlatform = Platform{};
         drainEvents();
     }
+};
+
+struct WindowFixture : PlatformWindow, HeadlessGame {
+    WindowFixture() : HeadlessGame(1000, thePlatform.renderer) { drainEvents(); }
+    ~WindowFixture() { game.reset(); }
     bool fullscreen() const
     {
         return (SDL_GetWindowFlags(thePlatform.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
@@ -493,29 +499,44 @@ TEST(Fullscreen, KeyCombosToggleInEveryPhase)
 }
 
 // The layout is kept by the game's own scaled picture, never by the renderer
-// scaling every copy on its own.
-TEST(Fullscreen, TogglesBackToTheWindowWithoutScalingEachCopy)
+// scaling every copy on its own; back in the window, it has the size and
+// place the player gave it.
+TEST(Fullscreen, TogglesBackToThePlayersWindowWithoutScalingEachCopy)
 {
     WindowFixture fixture;
     Game& game = *fixture.game;
+    ASSERT_NE(game.renderer, nullptr);
+    ASSERT_NE(fixture.drawing.pictures.frame, nullptr) << "the renderer draws into pictures";
     game.elapsedMs = 6000.0f;
+    SDL_SetWindowSize(thePlatform.window, 1000, 700);
+    SDL_SetWindowPosition(thePlatform.window, 12, 34);
+    drainEvents();
     pushKey(SDL_KEYDOWN, SDLK_F11);
     pollInput(game);
     ASSERT_TRUE(fixture.fullscreen());
+    drawScene(game, fixture.drawing);
     int width = 0;
     int height = 0;
     SDL_RenderGetLogicalSize(thePlatform.renderer, &width, &height);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
+    // The dummy driver's screen is 1024x768: the frame goes through the
+    // picture, scaled into the band of the game's shape.
+    EXPECT_TRUE(fixture.drawing.pictures.scaled);
+    const SDL_Rect placed = fixture.drawing.pictures.placed;
+    EXPECT_EQ((std::vector<int>{placed.x, placed.y, placed.w, placed.h}), (std::vector<int>{0, 96, 1024, 576}));
 
-    // The dummy driver's screen is 1024x768, too small for the game's own
-    // size: the window comes back at the largest size of its shape that fits.
     pushKeyWith(SDLK_RETURN, KMOD_LALT);
     pollInput(game);
     EXPECT_FALSE(fixture.fullscreen());
     SDL_GetWindowSize(thePlatform.window, &width, &height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 576);
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 700);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(thePlatform.window, &x, &y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
 }
 
 TEST(Fullscreen, WithoutAWindowTheKeysAreHarmless)
