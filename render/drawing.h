@@ -57,6 +57,8 @@ struct SceneInk {
 struct Drawing {
     SceneInk ink;
     FramePictures pictures;
+    // The texture the sprites are packed into (`render/sprite_atlas.h`).
+    SDL_Texture* atlas = nullptr;
 };
 
 // The passes draw with four calls: drawCell, below; drawImage, a whole image
