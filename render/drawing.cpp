@@ -5,6 +5,9 @@
 void drawCell(SDL_Renderer* renderer, SDL_Texture* sheet, const SheetInk& ink, int column, int row,
               const SDL_Rect& place)
 {
+    // No sheet, nothing to draw: an image that failed to load, or a game
+    // without a renderer, whose drawing never learnt the layouts.
+    if (sheet == nullptr) return;
     const SheetLayout& layout = ink.layout;
     // A cell outside the sheet is a caller's mistake (a kind or a frame the
     // sheet has no room for): loud while developing, nothing drawn after.
