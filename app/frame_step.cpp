@@ -133,5 +133,7 @@ void stepFrame(Game& game, Drawing& drawing)
     playDeathEffects(game);
     pollInput(game);
     if (!inStartScreen(game)) updatePlayPhase(game);
+    // A device reset is heard between frames; the next frame has it behind it.
+    if (drawing.pictures.lost) remakeTextures(game, drawing);
     drawScene(game, drawing);
 }

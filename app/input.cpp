@@ -5,6 +5,7 @@
 #include "app/restart.h"
 #include "game/game.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
@@ -38,7 +39,7 @@ unsigned directionOfKey(SDL_Keycode key)
 unsigned heldByAnySource(const HeldDirections& sources)
 {
     unsigned held = sources.keyboard;
-    for (const ControllerDirections& controller : sources.controllers) held |= controller.dpad | controller.stick;
+    for (const ControllerHold& controller : sources.controllers) held |= controller.dpad | controller.stick;
     return held;
 }
 
@@ -114,13 +115,38 @@ unsigned directionOfButton(Uint8 button)
     }
 }
 
+// The fire buttons, one bit each while held.
+unsigned fireBitOfButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return 1u << 0;
+    case SDL_CONTROLLER_BUTTON_START: return 1u << 1;
+    default: return 0;
+    }
+}
+
+// Held fire repeats as a held key does with a desktop's usual settings: a
+// first repeat half a second after the press, then thirty a second. A
+// keyboard's repeats come from the system; a controller's are made here.
+constexpr std::uint64_t kFireRepeatDelayMs = 500;
+constexpr std::uint64_t kFireRepeatsPerSecond = 30;
+constexpr std::uint64_t kMsPerSecond = 1000;
+
+std::uint32_t fireRepeatsDue(std::uint32_t heldMs)
+{
+    if (heldMs < kFireRepeatDelayMs) return 0;
+    return static_cast<std::uint32_t>(1 + (heldMs - kFireRepeatDelayMs) * kFireRepeatsPerSecond / kMsPerSecond);
+}
+
+bool holdsAnything(const ControllerHold& controller) { return (controller.dpad | controller.stick | controller.fire) != 0; }
+
 // The controller's slot; a controller holding nothing yet takes a free one,
 // and gets none when every slot is taken.
-ControllerDirections* slotFor(HeldDirections& sources, SDL_JoystickID id)
+ControllerHold* slotFor(HeldDirections& sources, SDL_JoystickID id)
 {
-    ControllerDirections* free = nullptr;
-    for (ControllerDirections& controller : sources.controllers) {
-        const bool holding = (controller.dpad | controller.stick) != 0;
+    ControllerHold* free = nullptr;
+    for (ControllerHold& controller : sources.controllers) {
+        const bool holding = holdsAnything(controller);
         if (holding && controller.id == id) return &controller;
         if (!holding && !free) free = &controller;
     }
@@ -128,15 +154,48 @@ ControllerDirections* slotFor(HeldDirections& sources, SDL_JoystickID id)
     return free;
 }
 
-void handleButton(Game& game, const SDL_ControllerButtonEvent& event)
+// A fire button's press starts its repeats afresh; they go on while any fire
+// button of that controller stays down.
+void holdFire(Game& game, SDL_JoystickID id, unsigned button, bool pressed)
+{
+    ControllerHold* controller = slotFor(game.heldBy, id);
+    if (!controller) return;
+    if (!pressed) {
+        controller->fire &= ~button;
+        return;
+    }
+    controller->fire |= button;
+    controller->firePressedMs = game.currentTicks;
+    controller->fireRepeats = 0;
+}
+
+// Fire buttons are followed in every phase, so that a release on the start
+// screen stops their repeats; their presses, like every other button's and
+// the d-pad's, count in play only.
+void handleButton(Game& game, const SDL_ControllerButtonEvent& event, bool startScreen)
 {
     const bool pressed = event.type == SDL_CONTROLLERBUTTONDOWN;
+    if (const unsigned fire = fireBitOfButton(event.button)) holdFire(game, event.which, fire, pressed);
+    if (startScreen) return;
     if (const unsigned direction = directionOfButton(event.button)) {
-        ControllerDirections* controller = slotFor(game.heldBy, event.which);
+        ControllerHold* controller = slotFor(game.heldBy, event.which);
         if (!controller) return;
         holdDirections(game, controller->dpad, pressed ? controller->dpad | direction : controller->dpad & ~direction);
     } else if (pressed) {
         handleKeyDown(game, keyForButton(event.button));
+    }
+}
+
+// Each controller's held fire makes at most one press a frame: repeats that
+// fell due together count once, as key repeats within one frame owe one shot.
+void repeatHeldFire(Game& game, bool startScreen)
+{
+    for (ControllerHold& controller : game.heldBy.controllers) {
+        if (controller.fire == 0) continue;
+        const std::uint32_t due = fireRepeatsDue(game.currentTicks - controller.firePressedMs);
+        if (due <= controller.fireRepeats) continue;
+        controller.fireRepeats = due;
+        if (!startScreen) handleKeyDown(game, SDLK_SPACE);
     }
 }
 
@@ -158,23 +217,27 @@ void handleStick(Game& game, const SDL_ControllerAxisEvent& event)
     unsigned leaning = 0;
     if (event.value < -kStickDeadZone) leaning = negative;
     if (event.value > kStickDeadZone) leaning = positive;
-    ControllerDirections* controller = slotFor(game.heldBy, event.which);
+    ControllerHold* controller = slotFor(game.heldBy, event.which);
     if (!controller) return;
     holdDirections(game, controller->stick, (controller->stick & ~(negative | positive)) | leaning);
 }
 
-// An unplugged controller lets go of every direction it held, in every phase.
-// On the start screen its release is lost, as a key's would be: its flags
-// keep their values until their directions are pressed or released in play.
-void forgetController(Game& game, SDL_JoystickID id, bool startScreen)
+// An unplugged controller lets go of everything it held, in every phase: no
+// one is left to release it. Its last releases may have come on the start
+// screen, which loses them.
+void forgetController(Game& game, SDL_JoystickID id)
 {
-    for (ControllerDirections& controller : game.heldBy.controllers) {
+    for (ControllerHold& controller : game.heldBy.controllers) {
+        if (!holdsAnything(controller) || controller.id != id) continue;
         const unsigned held = controller.dpad | controller.stick;
-        if (held == 0 || controller.id != id) continue;
-        controller = ControllerDirections{};
-        if (!startScreen) refreshHeldFlags(game, held);
+        controller = ControllerHold{};
+        refreshHeldFlags(game, held);
     }
 }
+
+// Only a controller the game holds open is heard: what arrives from one
+// already unplugged counts for nothing.
+bool isOpenController(SDL_JoystickID id) { return SDL_GameControllerFromInstanceID(id) != nullptr; }
 
 void openController(int deviceIndex) { SDL_GameControllerOpen(deviceIndex); }
 
@@ -204,19 +267,24 @@ void pollInput(Game& game)
         }
         if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
             closeController(event.cdevice.which);
-            forgetController(game, event.cdevice.which, startScreen);
+            forgetController(game, event.cdevice.which);
             continue;
         }
-        // Key and controller events during the start screen are lost,
-        // releases included.
+        if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+            if (isOpenController(event.cbutton.which)) handleButton(game, event.cbutton, startScreen);
+            continue;
+        }
+        // Key and stick events during the start screen are lost, releases
+        // included.
         if (startScreen) continue;
         switch (event.type) {
         case SDL_KEYDOWN: handleKeyDown(game, event.key.keysym.sym); break;
         case SDL_KEYUP: handleKeyUp(game, event.key.keysym.sym); break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: handleButton(game, event.cbutton); break;
-        case SDL_CONTROLLERAXISMOTION: handleStick(game, event.caxis); break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (isOpenController(event.caxis.which)) handleStick(game, event.caxis);
+            break;
         default: break;
         }
     }
+    repeatHeldFire(game, startScreen);
 }

@@ -96,19 +96,68 @@ constexpr bool kWindowFitsTheScreen = true;
 #endif
 constexpr int kDisplayForCentredWindows = 0;
 
-// The game's own size wherever the screen has room for it; on a smaller
-// screen, or one whose panels or scaling leave less room, the largest size of
-// the same shape that fits.
-SDL_Point windowedSize()
+// What the window manager adds around the window: title bar and borders.
+struct Borders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// Room for a title bar and borders until the window exists and its own can be
+// asked for: enough for the usual window managers, so that the first place
+// chosen already keeps the whole window clear of the panels.
+constexpr Borders kAssumedBorders{32, 4, 8, 4};
+
+// Where windows may go: the display less its panels and docks.
+SDL_Rect usableArea()
 {
-    if (!kWindowFitsTheScreen) return SDL_Point{kWindowWidth, kWindowHeight};
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(kDisplayForCentredWindows, &usable) != 0 ||
-        (usable.w >= kWindowWidth && usable.h >= kWindowHeight) || usable.w <= 0 || usable.h <= 0)
-        return SDL_Point{kWindowWidth, kWindowHeight};
-    const SDL_Rect fitted = letterbox(usable.w, usable.h);
-    return SDL_Point{fitted.w, fitted.h};
+    if (SDL_GetDisplayUsableBounds(kDisplayForCentredWindows, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        return usable;
+    if (SDL_GetDisplayBounds(kDisplayForCentredWindows, &usable) == 0 && usable.w > 0 && usable.h > 0) return usable;
+    return SDL_Rect{0, 0, kWindowWidth, kWindowHeight};
 }
+
+// The inside of the window and where it goes: the game's own size wherever
+// the whole window, title bar and borders included, has room for it in the
+// usable area, and otherwise the largest size of the same shape that does;
+// the whole window centred in that area.
+SDL_Rect windowedPlace(const Borders& borders)
+{
+    const SDL_Rect usable = usableArea();
+    const int roomWidth = usable.w - borders.left - borders.right;
+    const int roomHeight = usable.h - borders.top - borders.bottom;
+    SDL_Point size{kWindowWidth, kWindowHeight};
+    if (kWindowFitsTheScreen && (roomWidth < kWindowWidth || roomHeight < kWindowHeight) && roomWidth > 0 &&
+        roomHeight > 0) {
+        const SDL_Rect fitted = letterbox(roomWidth, roomHeight);
+        size = SDL_Point{fitted.w, fitted.h};
+    }
+    const int outerWidth = size.x + borders.left + borders.right;
+    const int outerHeight = size.y + borders.top + borders.bottom;
+    return SDL_Rect{usable.x + (usable.w - outerWidth) / 2 + borders.left,
+                    usable.y + (usable.h - outerHeight) / 2 + borders.top, size.x, size.y};
+}
+
+// Once the window is up its window manager has said what it adds, and the
+// window takes the place those borders leave it; a window manager that adds
+// nothing, or none at all, gets the game's size wherever it fits.
+void fitWindowToItsBorders(SDL_Window* window)
+{
+    if (!kWindowFitsTheScreen) return;
+    // The window manager says what it adds as it takes the window on, before
+    // the window shows; SDL reads it from the events that follow.
+    SDL_PumpEvents();
+    Borders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) return;
+    const SDL_Rect place = windowedPlace(borders);
+    SDL_SetWindowSize(window, place.w, place.h);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
+// The window's place before it went fullscreen, given back when it leaves.
+SDL_Rect windowedBeforeFullscreen{0, 0, 0, 0};
 
 void openAudio()
 {
@@ -132,9 +181,8 @@ bool initPlatform()
 
     if (reportInvisibleDisplay()) return false;
 
-    const SDL_Point size = windowedSize();
-    thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                          kWindowFlags);
+    const SDL_Rect place = windowedPlace(kAssumedBorders);
+    thePlatform.window = SDL_CreateWindow(kWindowTitle, place.x, place.y, place.w, place.h, kWindowFlags);
     if (thePlatform.window == nullptr) {
         reportStartFailure("Could not create the window: %s", SDL_GetError());
         return false;
@@ -149,10 +197,12 @@ bool initPlatform()
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // No vsync: the loop runs uncapped and paces itself.
     thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, kRendererIndex, SDL_RENDERER_ACCELERATED);
+    // After the renderer, which may have made the window anew for itself.
+    fitWindowToItsBorders(thePlatform.window);
     if (thePlatform.renderer != nullptr)
         printLine("renderer initialized");
     else
-        std::fprintf(stderr, "Could not create the renderer, so the window stays black: %s\n", SDL_GetError());
+        reportStartFailure("Could not create the renderer, so the window stays black: %s", SDL_GetError());
     return true;
 }
 
@@ -160,10 +210,17 @@ void toggleFullscreen(SDL_Window* window)
 {
     if (window == nullptr) return;
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!fullscreen) {
+        SDL_Rect& place = windowedBeforeFullscreen;
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        SDL_GetWindowSize(window, &place.w, &place.h);
+    }
     SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Not every video driver gives the window its size back by itself.
-    if (fullscreen) {
-        const SDL_Point size = windowedSize();
-        SDL_SetWindowSize(window, size.x, size.y);
+    // Not every video driver gives the window its size and place back by
+    // itself: the player's own, resized or moved, are given back here.
+    if (fullscreen && windowedBeforeFullscreen.w > 0 && windowedBeforeFullscreen.h > 0) {
+        const SDL_Rect& place = windowedBeforeFullscreen;
+        SDL_SetWindowSize(window, place.w, place.h);
+        SDL_SetWindowPosition(window, place.x, place.y);
     }
 }

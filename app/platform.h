@@ -16,7 +16,8 @@ extern Platform thePlatform;
 // True when the window exists, whatever happened to the renderer.
 bool initPlatform();
 
-// Switches the window between its windowed size and borderless fullscreen on
-// the desktop's own mode. The picture keeps its 1280x720 layout either way,
-// scaled to fit with bars where the shapes differ.
+// Switches the window between borderless fullscreen on the desktop's own mode
+// and the size and place it had before, as the player left them. The picture
+// keeps its 1280x720 layout either way, scaled to fit with bars where the
+// shapes differ.
 void toggleFullscreen(SDL_Window* window);

@@ -22,6 +22,10 @@ inline constexpr int kMostVolleyShots = 3;
 // turning at its two rows (a weaver's weave, held past those rows, and a
 // chaser's climb toward the ship). 0 where a kind has no such number.
 struct EnemyKindNumbers {
+    EnemyKind kind;
+    // Its ship's row in the enemy ships sheet; kOwnImage for a kind drawn
+    // from an image of its own.
+    int sheetRow;
     int width;
     int height;
     float entrySpeed;
@@ -37,20 +41,69 @@ struct EnemyKindNumbers {
     int score;
 };
 
+inline constexpr int kOwnImage = -1;
+
 // A row per kind, in the order of EnemyKind.
 inline constexpr EnemyKindNumbers kEnemyKinds[] = {
-    //  width        height     entry  stop  patrol top  bottom  exit  volley (shots, steps)  score
-    {kEnemySize, kEnemySize,    4.0f,  1100,  4.0f, 128,  600,   4.0f,  1, {0, 0, 0},          250}, // Patroller
-    {kEnemySize, kEnemySize,    3.0f,     0,  4.0f, 128,  600,   0.0f,  1, {0, 0, 0},          250}, // Weaver
-    {kEnemySize, kEnemySize,    6.0f,     0,  3.0f,   0,    0,   0.0f,  1, {0, 0, 0},          250}, // Chaser
-    {       512,        256,    5.0f,   758,  6.0f, 128,  450,   0.0f,  3, {-10, 10, 0},      1000}, // Boss
+    // kind            sheet row  width       height    entry  stop patrol top bottom exit volley (shots, steps) score
+    {EnemyKind::Patroller, 0, kEnemySize, kEnemySize,  4.0f, 1100, 4.0f, 128, 600, 4.0f, 1, {0, 0, 0},      250},
+    {EnemyKind::Weaver,    1, kEnemySize, kEnemySize,  3.0f,    0, 4.0f, 128, 600, 0.0f, 1, {0, 0, 0},      250},
+    {EnemyKind::Chaser,    2, kEnemySize, kEnemySize,  6.0f,    0, 3.0f,   0,   0, 0.0f, 1, {0, 0, 0},      250},
+    {EnemyKind::Boss, kOwnImage,     512,        256,  5.0f,  758, 6.0f, 128, 450, 0.0f, 3, {-10, 10, 0}, 1000},
 };
+
+// Whether `kind` is one of the kinds. The switch names every kind, so the
+// compiler's switch check (an error in CI) points here when one is added.
+constexpr bool isEnemyKind(EnemyKind kind)
+{
+    switch (kind) {
+    case EnemyKind::Patroller:
+    case EnemyKind::Weaver:
+    case EnemyKind::Chaser:
+    case EnemyKind::Boss: return true;
+    }
+    return false;
+}
+
+constexpr bool rowsFollowTheKinds()
+{
+    int index = 0;
+    for (const EnemyKindNumbers& row : kEnemyKinds) {
+        if (row.kind != static_cast<EnemyKind>(index++)) return false;
+    }
+    return !isEnemyKind(static_cast<EnemyKind>(index));
+}
+static_assert(rowsFollowTheKinds(), "kEnemyKinds holds one row per EnemyKind, in the enum's order");
 
 inline const EnemyKindNumbers& numbersOf(EnemyKind kind) { return kEnemyKinds[static_cast<int>(kind)]; }
 
-// The sheets as the drawing reads them: one ship a row in the order of the
-// kinds, and a trail four frames wide.
-inline constexpr int kEnemyShipKinds = 3;
+// How many rows the enemy ships sheet holds: one for each kind drawn from it,
+// each on a row of its own.
+constexpr int countSheetRows()
+{
+    int rows = 0;
+    for (const EnemyKindNumbers& row : kEnemyKinds) {
+        if (row.sheetRow != kOwnImage) ++rows;
+    }
+    return rows;
+}
+
+constexpr bool sheetRowsAreDistinctAndDense()
+{
+    for (const EnemyKindNumbers& row : kEnemyKinds) {
+        if (row.sheetRow == kOwnImage) continue;
+        if (row.sheetRow < 0 || row.sheetRow >= countSheetRows()) return false;
+        for (const EnemyKindNumbers& other : kEnemyKinds) {
+            if (&other != &row && other.sheetRow == row.sheetRow) return false;
+        }
+    }
+    return true;
+}
+static_assert(sheetRowsAreDistinctAndDense(), "each kind drawn from the enemy ships sheet has a row of its own");
+
+// The sheets as the drawing reads them: one ship a row, and a trail four
+// frames wide.
+inline constexpr int kEnemyShipKinds = countSheetRows();
 inline constexpr int kEnemyTrailCell = 64;
 inline constexpr int kEnemyTrailFrames = 4;
 inline constexpr SheetLayout kEnemyShipsSheet{kEnemySize, kEnemySize, kEnemySize, kEnemySize, 1, kEnemyShipKinds};

@@ -2,10 +2,15 @@
 
 #include "core/random.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kEntriesPerWaveNumber = 3;
-constexpr int kEnemyKindsInWaves = 3;
+// The kinds a wave's entries are drawn from, in the order the random draw
+// picks them; the boss closes every wave on its own.
+constexpr EnemyKind kKindsInWaves[] = {EnemyKind::Patroller, EnemyKind::Weaver, EnemyKind::Chaser};
+constexpr int kKindsInWavesCount = static_cast<int>(std::size(kKindsInWaves));
 constexpr int kSpawnLanes = 4;
 constexpr int kLaneHeight = 120;
 constexpr int kExtraHitPoints = 2;
@@ -29,7 +34,7 @@ Wave::Wave(int waveNumber) : number(waveNumber), entryCount(kEntriesPerWaveNumbe
     entries.reserve(static_cast<std::size_t>(entryCount) + 1);
     for (int i = 0; i < entryCount; ++i) {
         // Two draws per entry, kind first.
-        const auto kind = static_cast<EnemyKind>(drawRandom() % kEnemyKindsInWaves);
+        const EnemyKind kind = kKindsInWaves[drawRandom() % kKindsInWavesCount];
         const int y = (drawRandom() % kSpawnLanes) * kLaneHeight + kLaneHeight;
         const float spawnTime = static_cast<float>(entryTimeMs(i, number));
         entries.push_back(SpawnEntry{spawnTime, kind, y, number + kExtraHitPoints});

@@ -138,7 +138,15 @@ void reportSoundLoadFailure(const char* path, const char* reason)
 
 } // namespace
 
-SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink, TexelCopy texels)
+SDL_Texture* textureFromImage(SDL_Renderer* renderer, SDL_Surface* image, InkMask* ink, TexelCopy texels)
+{
+    if (renderer == nullptr || image == nullptr) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    if (ink != nullptr && texture != nullptr) *ink = readInk(image, texture, texels);
+    return texture;
+}
+
+SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink, TexelCopy texels, SDL_Surface** keep)
 {
     std::printf("Loading: %s...\n", path);
     std::fflush(stdout);
@@ -151,11 +159,12 @@ SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink,
     }
     // Without a renderer no texture can exist; the window's failure has been
     // reported, and blaming every image for it would only hide that line.
-    SDL_Texture* texture = renderer == nullptr ? nullptr : SDL_CreateTextureFromSurface(renderer, surface);
-    if (ink != nullptr && texture != nullptr) {
-        *ink = readInk(surface, texture, texels);
+    SDL_Texture* texture = textureFromImage(renderer, surface, ink, texels);
+    if (keep != nullptr) {
+        *keep = surface;
+    } else {
+        SDL_FreeSurface(surface);
     }
-    SDL_FreeSurface(surface);
     if (texture == nullptr) {
         if (renderer != nullptr) reportLoadFailure(path, SDL_GetError());
         return nullptr;

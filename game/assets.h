@@ -42,8 +42,14 @@ inline constexpr const char* kEnemyPowerTickImagePath = "Assets/enemy_power_tick
 // transcript lines; null when the file or the texture could not be made.
 // Given `ink`, also reads where the image holds ink (left empty on failure),
 // with the texture's texels unless told to skip them.
+// Given `keep`, the decoded image is handed over there instead of freed (null
+// when the file could not be decoded), for textures to be made from it again.
 SDL_Texture* loadTexture(SDL_Renderer* renderer, const char* path, InkMask* ink = nullptr,
-                         TexelCopy texels = TexelCopy::Keep);
+                         TexelCopy texels = TexelCopy::Keep, SDL_Surface** keep = nullptr);
+// A texture made from an image decoded before, its ink read as loadTexture
+// reads it; null, without a word, when the renderer cannot make it.
+SDL_Texture* textureFromImage(SDL_Renderer* renderer, SDL_Surface* image, InkMask* ink = nullptr,
+                              TexelCopy texels = TexelCopy::Keep);
 Mix_Chunk* loadSoundEffect(const char* path);
 // Loads the music with its transcript line; null when it could not be read.
 Mix_Music* loadMusic(const char* path);

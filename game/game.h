@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct Drawing;
 
@@ -59,6 +60,10 @@ struct Game {
     SDL_Texture* bossTexture = nullptr;
     SDL_Texture* startScreenTexture = nullptr;
     SDL_Texture* enemyPowerTickTexture = nullptr;
+    // The decoded pixels of every image, in the order they loaded (null where
+    // a file could not be decoded), kept while there is a renderer: a device
+    // that loses its textures has them made again from these, no file read.
+    std::vector<SDL_Surface*> images;
     BackgroundLayers backgroundLayers{};
     float parallaxStep = 0.0f;
     int planetResetX = 0;
@@ -94,4 +99,13 @@ struct Game {
     Game(SDL_Renderer* platformRenderer, Drawing& drawing);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+    // The shipped game is never destroyed; tests build and drop many.
+    ~Game();
 };
+
+// After the renderer lost every texture (a graphics device reset or removed),
+// makes every texture of the game and its drawing anew for the game's
+// renderer from the images kept as they loaded: the same pixels, the same
+// ink, the same atlas. The lost ones are destroyed and every holder, the
+// objects in play included, takes the new ones.
+void remakeTextures(Game& game, Drawing& drawing);

@@ -14,14 +14,15 @@ void drawEnemies(const Game& game, const Drawing& drawing)
         drawCell(renderer, enemy.trailTexture, ink.enemyShipTrail, enemy.frame, 0, trailPlace);
 
         SDL_Rect shipPlace{enemy.x, enemy.y, enemy.width, enemy.height};
-        if (enemy.kind == EnemyKind::Boss) {
-            // The boss is drawn at its kind's size, whatever the enemy holds.
-            const EnemyKindNumbers& boss = numbersOf(EnemyKind::Boss);
-            shipPlace.w = boss.width;
-            shipPlace.h = boss.height;
+        const EnemyKindNumbers& kind = numbersOf(enemy.kind);
+        if (kind.sheetRow == kOwnImage) {
+            // The boss, the one kind with an image of its own, is drawn at
+            // its kind's size, whatever the enemy holds.
+            shipPlace.w = kind.width;
+            shipPlace.h = kind.height;
             drawImage(renderer, game.bossTexture, ink.boss, shipPlace);
         } else {
-            drawCell(renderer, enemy.texture, ink.enemyShips, 0, static_cast<int>(enemy.kind), shipPlace);
+            drawCell(renderer, enemy.texture, ink.enemyShips, 0, kind.sheetRow, shipPlace);
         }
 
         const int gaugeLeft = enemy.x + shipPlace.w / 2 + kEnemyTickRowOffset - kEnemyTickSpacing * enemy.hitPoints;

@@ -57,6 +57,8 @@ struct SceneInk {
 struct Drawing {
     SceneInk ink;
     FramePictures pictures;
+    // The texture the sprites are packed into (`render/sprite_atlas.h`).
+    SDL_Texture* atlas = nullptr;
 };
 
 // The passes draw with four calls: drawCell, below; drawImage, a whole image
@@ -65,7 +67,9 @@ struct Drawing {
 // offset (`render/layer_drawing.h`).
 
 // Cell (column, row) of a sheet laid out as `ink.layout`, stretched over
-// `place`. The layout is known even for an image whose ink is not.
+// `place`. The layout is known even for an image whose ink is not. A cell
+// outside the layout is refused: an assertion in debug builds, and nothing
+// drawn.
 void drawCell(SDL_Renderer* renderer, SDL_Texture* sheet, const SheetInk& ink, int column, int row,
               const SDL_Rect& place);
 

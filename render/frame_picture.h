@@ -23,8 +23,8 @@ struct FramePictures {
     SDL_Texture* frame = nullptr;
     SDL_Texture* startScreen = nullptr;
     bool startScreenComposed = false;
-    // Set when the renderer says it lost its textures: both are made anew
-    // before the next frame.
+    // Set when the renderer says it lost its textures: before the next frame
+    // the game makes every texture anew, these two among them.
     bool lost = false;
     // Whether this frame goes through `frame`, and where on the output that
     // picture is copied.

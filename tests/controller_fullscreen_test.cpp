@@ -1,8 +1,10 @@
 #include "core/window_size.h"
 #include "tests/test_support.h"
 
+#include "app/frame_step.h"
 #include "app/input.h"
 #include "app/platform.h"
+#include "entities/player.h"
 
 #include <gtest/gtest.h>
 
@@ -237,38 +239,210 @@ TEST(ControllerInput, StartScreenLosesControllerInputLikeKeys)
     EXPECT_EQ(flagsOf(game), unsigned{None});
     EXPECT_EQ(game.player->power, -1);
 
-    // Held in play, then unplugged on the next start screen: that release is
-    // lost too, as a key's would be...
+    // A stick held in play stays held through the start screen, as a key's
+    // release there would be lost...
     game.elapsedMs = 5000.0f;
     fixture.play({stickX(-30000)});
     EXPECT_EQ(flagsOf(game), unsigned{Left});
     game.elapsedMs = 0.0f;
-    fixture.play({unplug()});
+    fixture.play({stickX(0)});
     EXPECT_EQ(flagsOf(game), unsigned{Left});
-    EXPECT_EQ(SDL_GameControllerFromInstanceID(fixture.pads[0]), nullptr) << "the game did not close the pad";
-    // ...until that direction is pressed and released in play: the pad that
-    // is gone holds it no longer.
-    game.elapsedMs = 5000.0f;
-    fixture.play({keyDown(SDLK_LEFT), keyUp(SDLK_LEFT)});
-    EXPECT_EQ(flagsOf(game), unsigned{None});
 }
 
-// The game's window and a renderer on it, as start-up leaves them.
-struct WindowFixture : InputFixture {
-    WindowFixture()
+// A controller pulled out while holding Left, in play or on the start screen
+// (which loses the releases SDL sends as it goes): Left is let go at once, and
+// whatever still arrives from it counts for nothing.
+TEST(ControllerInput, PulledOutWhileHoldingLeftLetsGoOfEverything)
+{
+    struct Row {
+        const char* name;
+        Step hold;
+        float unpluggedAtMs;
+    };
+    const Row rows[] = {
+        {"d-pad, in play", press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), 6000.0f},
+        {"stick, in play", stickX(-30000), 6000.0f},
+        {"d-pad, on the start screen", press(SDL_CONTROLLER_BUTTON_DPAD_LEFT), 0.0f},
+        {"stick, on the start screen", stickX(-30000), 0.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PadFixture fixture(1);
+        Game& game = *fixture.game;
+        const SDL_JoystickID pad = fixture.pads[0];
+        fixture.play({row.hold, press(SDL_CONTROLLER_BUTTON_A)});
+        ASSERT_EQ(flagsOf(game), unsigned{Left | Fire});
+        game.fireRequested = false;
+
+        game.elapsedMs = row.unpluggedAtMs;
+        fixture.play({unplug()});
+        EXPECT_EQ(flagsOf(game), unsigned{None});
+        EXPECT_EQ(SDL_GameControllerFromInstanceID(pad), nullptr) << "the game did not close the pad";
+
+        // Late events in its name, as SDL would deliver them, in play.
+        game.elapsedMs = 6000.0f;
+        for (const Uint8 button : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A,
+                                   SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
+            SDL_Event event{};
+            event.type = SDL_CONTROLLERBUTTONDOWN;
+            event.cbutton.which = pad;
+            event.cbutton.button = button;
+            event.cbutton.state = SDL_PRESSED;
+            SDL_PushEvent(&event);
+        }
+        SDL_Event lean{};
+        lean.type = SDL_CONTROLLERAXISMOTION;
+        lean.caxis.which = pad;
+        lean.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        lean.caxis.value = -30000;
+        SDL_PushEvent(&lean);
+        pollInput(game);
+        EXPECT_EQ(flagsOf(game), unsigned{None});
+
+        // Its A, held as it went, fires no repeats.
+        for (std::uint32_t ticks = 6000; ticks <= 8000; ticks += 100) {
+            stepFrameAt(game, ticks);
+            EXPECT_EQ(game.player->power, 10) << "a shot at " << ticks << " ms";
+        }
+    }
+}
+
+// Held fire repeats with a desktop's usual settings: the press fires, then
+// repeats follow from 500 ms on, thirty a second, one shot each, and never
+// more than one shot a frame. A held Space gets its repeats from the system,
+// as key-down events marked as repeats; a controller's A or Start gets them
+// from the game, on its clock.
+constexpr std::uint32_t kRepeatDelayMs = 500;
+constexpr std::uint32_t kRepeatsPerSecond = 30;
+
+// The repeats a desktop has sent after a key was held this long.
+std::uint32_t systemRepeatsAfter(std::uint32_t heldMs)
+{
+    return heldMs < kRepeatDelayMs ? 0 : 1 + (heldMs - kRepeatDelayMs) * kRepeatsPerSecond / 1000;
+}
+
+void pushSpace(Uint32 type, Uint8 repeat)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat;
+    event.key.keysym.sym = SDLK_SPACE;
+    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&event);
+}
+
+// Fire held from `pressedAt` for `heldMs`, frames `frameMs` apart, and on
+// for a second after the release; the shots fired while held, and after.
+struct ShotsFired {
+    int held = 0;
+    int afterRelease = 0;
+};
+
+ShotsFired holdFire(PadFixture& fixture, int button, std::uint32_t frameMs, std::uint32_t heldMs)
+{
+    Game& game = *fixture.game;
+    constexpr std::uint32_t kPressedAt = 10000;
+    const bool space = button < 0;
+    ShotsFired shots;
+    std::uint32_t repeatsSent = 0;
+    captureStdoutOf([&] {
+        stepFrameAt(game, kPressedAt - frameMs);
+        for (std::uint32_t ticks = kPressedAt; ticks <= kPressedAt + heldMs + 1000; ticks += frameMs) {
+            const bool held = ticks <= kPressedAt + heldMs;
+            if (ticks == kPressedAt) {
+                if (space) pushSpace(SDL_KEYDOWN, 0);
+                else fixture.apply(press(button));
+            }
+            for (; held && space && repeatsSent < systemRepeatsAfter(ticks - kPressedAt); ++repeatsSent) {
+                pushSpace(SDL_KEYDOWN, 1);
+            }
+            if (!held && ticks - frameMs <= kPressedAt + heldMs) {
+                if (space) pushSpace(SDL_KEYUP, 0);
+                else fixture.apply(release(button));
+            }
+            // Nothing but the shots may change the ship's power.
+            game.enemies.clear();
+            game.enemyProjectiles.clear();
+            game.player->power = kMaxPower;
+            stepFrameAt(game, ticks);
+            (held ? shots.held : shots.afterRelease) += kMaxPower - game.player->power;
+        }
+    });
+    return shots;
+}
+
+TEST(HeldFire, RepeatsLikeAHeldKeyOneShotEachAtMostOneAFrame)
+{
+    struct Row {
+        std::uint32_t frameMs;
+        std::uint32_t heldMs;
+        int shots;
+    };
+    const Row rows[] = {
+        {1, 499, 1},     // the press alone
+        {1, 500, 2},     // the first repeat
+        {1, 533, 2},
+        {1, 534, 3},     // a thirtieth of a second later
+        {1, 1500, 32},   // the press, the first repeat and thirty more
+        {16, 1000, 16},  // a 60 Hz screen: fifteen repeats by 1 s
+        {100, 1500, 12}, // slow frames: one shot each from 500 ms on
+    };
+    const int sources[] = {-1, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START};
+    for (const int source : sources) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << (source < 0 ? "Space" : SDL_GameControllerGetStringForButton(
+                                                                           static_cast<SDL_GameControllerButton>(source)))
+                                            << ", frames " << row.frameMs << " ms apart, held " << row.heldMs << " ms");
+            PadFixture fixture(1);
+            const ShotsFired shots = holdFire(fixture, source, row.frameMs, row.heldMs);
+            EXPECT_EQ(shots.held, row.shots);
+            EXPECT_EQ(shots.afterRelease, 0);
+        }
+    }
+}
+
+// Released on the start screen, where presses are lost, held fire stops
+// repeating: nothing is fired when play comes back.
+TEST(HeldFire, ARepeatingButtonReleasedOnTheStartScreenStops)
+{
+    PadFixture fixture(1);
+    Game& game = *fixture.game;
+    captureStdoutOf([&] {
+        stepFrameAt(game, 10000);
+        fixture.apply(press(SDL_CONTROLLER_BUTTON_A));
+        stepFrameAt(game, 10016);
+        EXPECT_EQ(game.player->power, 9);
+        game.elapsedMs = 0.0f;
+        fixture.apply(release(SDL_CONTROLLER_BUTTON_A));
+        stepFrameAt(game, 10032);
+        game.elapsedMs = 6000.0f;
+        for (std::uint32_t ticks = 10100; ticks < 12000; ticks += 100) stepFrameAt(game, ticks);
+    });
+    EXPECT_EQ(game.player->power, 9);
+}
+
+// The game's window and a renderer on it, as start-up leaves them, and a game
+// built for that renderer.
+struct PlatformWindow {
+    PlatformWindow()
     {
         thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                               kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
         thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, -1, SDL_RENDERER_SOFTWARE);
-        drainEvents();
     }
-    ~WindowFixture()
+    ~PlatformWindow()
     {
         SDL_DestroyRenderer(thePlatform.renderer);
         SDL_DestroyWindow(thePlatform.window);
         thePlatform = Platform{};
         drainEvents();
     }
+};
+
+struct WindowFixture : PlatformWindow, HeadlessGame {
+    WindowFixture() : HeadlessGame(1000, thePlatform.renderer) { drainEvents(); }
+    ~WindowFixture() { game.reset(); }
     bool fullscreen() const
     {
         return (SDL_GetWindowFlags(thePlatform.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
@@ -325,29 +499,44 @@ TEST(Fullscreen, KeyCombosToggleInEveryPhase)
 }
 
 // The layout is kept by the game's own scaled picture, never by the renderer
-// scaling every copy on its own.
-TEST(Fullscreen, TogglesBackToTheWindowWithoutScalingEachCopy)
+// scaling every copy on its own; back in the window, it has the size and
+// place the player gave it.
+TEST(Fullscreen, TogglesBackToThePlayersWindowWithoutScalingEachCopy)
 {
     WindowFixture fixture;
     Game& game = *fixture.game;
+    ASSERT_NE(game.renderer, nullptr);
+    ASSERT_NE(fixture.drawing.pictures.frame, nullptr) << "the renderer draws into pictures";
     game.elapsedMs = 6000.0f;
+    SDL_SetWindowSize(thePlatform.window, 1000, 700);
+    SDL_SetWindowPosition(thePlatform.window, 12, 34);
+    drainEvents();
     pushKey(SDL_KEYDOWN, SDLK_F11);
     pollInput(game);
     ASSERT_TRUE(fixture.fullscreen());
+    drawScene(game, fixture.drawing);
     int width = 0;
     int height = 0;
     SDL_RenderGetLogicalSize(thePlatform.renderer, &width, &height);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
+    // The dummy driver's screen is 1024x768: the frame goes through the
+    // picture, scaled into the band of the game's shape.
+    EXPECT_TRUE(fixture.drawing.pictures.scaled);
+    const SDL_Rect placed = fixture.drawing.pictures.placed;
+    EXPECT_EQ((std::vector<int>{placed.x, placed.y, placed.w, placed.h}), (std::vector<int>{0, 96, 1024, 576}));
 
-    // The dummy driver's screen is 1024x768, too small for the game's own
-    // size: the window comes back at the largest size of its shape that fits.
     pushKeyWith(SDLK_RETURN, KMOD_LALT);
     pollInput(game);
     EXPECT_FALSE(fixture.fullscreen());
     SDL_GetWindowSize(thePlatform.window, &width, &height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 576);
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 700);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(thePlatform.window, &x, &y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
 }
 
 TEST(Fullscreen, WithoutAWindowTheKeysAreHarmless)

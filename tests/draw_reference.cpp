@@ -60,6 +60,19 @@ void referencePlayer(const Game& game)
     copy(game, ship.texture, SDL_Rect{0, shipTop, ship.width, ship.height}, SDL_Rect{ship.x, ship.y, ship.width, ship.height});
 }
 
+// Where each ordinary kind's ship sits in the enemy ships sheet, as the
+// sheet is drawn: stated here, not taken from the game's table.
+int referenceShipTop(EnemyKind kind)
+{
+    switch (kind) {
+    case EnemyKind::Patroller: return 0;
+    case EnemyKind::Weaver: return 128;
+    case EnemyKind::Chaser: return 256;
+    case EnemyKind::Boss: break;
+    }
+    return -1;
+}
+
 void referenceEnemies(const Game& game)
 {
     for (const auto& enemy : game.enemies) {
@@ -72,7 +85,7 @@ void referenceEnemies(const Game& game)
             shipHeight = 256;
             copyWhole(game, game.bossTexture, SDL_Rect{enemy->x, enemy->y, 512, 256});
         } else {
-            copy(game, enemy->texture, SDL_Rect{0, 128 * static_cast<int>(enemy->kind), enemy->width, enemy->height},
+            copy(game, enemy->texture, SDL_Rect{0, referenceShipTop(enemy->kind), enemy->width, enemy->height},
                  SDL_Rect{enemy->x, enemy->y, enemy->width, enemy->height});
         }
         for (int i = 0; i < enemy->hitPoints; ++i) {
@@ -200,8 +213,9 @@ void stageHeavyPlay(Game& game)
     game.score = 1234560;
     game.player->power = 34;
     game.player->y = 300;
+    constexpr EnemyKind kShipKinds[] = {EnemyKind::Patroller, EnemyKind::Weaver, EnemyKind::Chaser};
     for (int i = 0; i < 59; ++i) {
-        stageEnemy(game, static_cast<EnemyKind>(i % 3), 200 + (i % 10) * 100, 100 + (i / 10) * 90, 3 + i % 3, i % 4);
+        stageEnemy(game, kShipKinds[i % 3], 200 + (i % 10) * 100, 100 + (i / 10) * 90, 3 + i % 3, i % 4);
     }
     // More hit points than a composed row of ticks holds.
     stageEnemy(game, EnemyKind::Boss, 755, 240, 40, 2);

@@ -261,27 +261,47 @@ TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
     expectSameFrame(game, drawing, canvas.surface);
 }
 
-// A renderer that lost every texture: both pictures are made anew, and the
-// start screen composed again, in the window and at any other size.
-TEST(DrawIdentity, BothPicturesComeBackAfterTheRendererLostItsTextures)
+// A lost device: every texture the game made is gone, its handle still held.
+// A second renderer on the same surface stands for the device that comes
+// back: the game's old textures cannot draw on it, exactly as a reset
+// device's cannot. After the reset the game's frame must be the very picture
+// it drew before, start screen and play, in the window and at another size.
+TEST(DrawIdentity, EveryTextureComesBackAfterALostDevice)
 {
     for (const SDL_Point& size : {SDL_Point{kWindowWidth, kWindowHeight}, SDL_Point{1600, 900}}) {
-        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-        WindowCanvas canvas(size.x, size.y);
-        RealAssetsGame real(canvas.renderer);
-        Game& game = *real.game;
-        Drawing& drawing = real.drawing;
-        stageStartScreen(game);
-        expectSameFrame(game, drawing, canvas.surface);
-        game.score = 777770;
-        sendRendererEvent(SDL_RENDER_DEVICE_RESET);
-        EXPECT_TRUE(drawing.pictures.lost);
-        expectSameFrame(game, drawing, canvas.surface);
-        EXPECT_FALSE(drawing.pictures.lost);
-        EXPECT_NE(drawing.pictures.frame, nullptr);
-        EXPECT_NE(drawing.pictures.startScreen, nullptr);
-        game.elapsedMs = kStartScreenMs;
-        expectSameFrame(game, drawing, canvas.surface);
+        for (const bool startScreen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << (startScreen ? ", start screen" : ", play"));
+            WindowCanvas canvas(size.x, size.y);
+            RealAssetsGame real(canvas.renderer);
+            Game& game = *real.game;
+            Drawing& drawing = real.drawing;
+            stageLightPlay(game);
+            // Every kind of image on show: the boss and the planet too.
+            addEnemy(game, EnemyKind::Boss, 200, 20, 5);
+            placeScenery(game, kSceneryStates[1]);
+            if (startScreen) game.elapsedMs = 1200.0f;
+            // Frames at one clock reading: nothing moves between them.
+            stepFrameAt(game, drawing, game.currentTicks);
+            const Capture before = capture(canvas.surface);
+
+            SDL_Renderer* comeBack = SDL_CreateSoftwareRenderer(canvas.surface);
+            ASSERT_NE(SDL_RenderCopy(comeBack, game.shipTexture, nullptr, nullptr), 0) << "a texture survived";
+            game.renderer = comeBack;
+            SDL_FillRect(canvas.surface, nullptr, 0);
+            sendRendererEvent(SDL_RENDER_DEVICE_RESET);
+            stepFrameAt(game, drawing, game.currentTicks);
+            expectSamePixels(capture(canvas.surface), before);
+            EXPECT_FALSE(drawing.pictures.lost);
+            EXPECT_NE(drawing.pictures.frame, nullptr);
+            // Play goes on with the new textures: a later frame is still the
+            // straightforward list's picture.
+            game.elapsedMs = kStartScreenMs + 100.0f;
+            stepFrameAt(game, drawing, game.currentTicks + 40);
+            const Capture later = capture(canvas.surface);
+            drawReferenceScene(game, drawing);
+            expectSamePixels(later, capture(canvas.surface));
+            SDL_DestroyRenderer(comeBack);
+        }
     }
 }
 

@@ -63,4 +63,34 @@ TEST(SpriteSheetDraw, EachSpriteShowsItsFrameAtTwiceTheCellSize)
     }
 }
 
+// A cell outside its sheet is a caller's mistake: a debug build stops at it,
+// and any other draws nothing at all, not a neighbour's cell or a sliver of
+// the image's edge.
+TEST(SpriteSheetDraw, ACellOutsideItsSheetIsRefused)
+{
+    constexpr int kColumns = 3;
+    constexpr int kRows = 2;
+    constexpr int kCell = 16;
+    const SDL_Point outside[] = {{-1, 0}, {kColumns, 0}, {0, -1}, {0, kRows}, {kColumns, kRows}, {-1, -1}};
+    SoftwareCanvas canvas;
+    // The image holds a column and a row more than the layout gives it, as a
+    // sheet does whose layout forgot a kind: those cells are outside too.
+    SDL_Texture* sheet = makeCellSheet(canvas.renderer, kColumns + 1, kRows + 1, kCell, kCell);
+    SheetInk ink;
+    ink.layout = SheetLayout{kCell, kCell, kCell, kCell, kColumns, kRows};
+    const SDL_Rect place{100, 100, 2 * kCell, 2 * kCell};
+    // The last cell inside draws, so the refusals below are not a blank sheet's.
+    drawCell(canvas.renderer, sheet, ink, kColumns - 1, kRows - 1, place);
+    EXPECT_EQ(cellShownAt(canvas, place.x, place.y).x, kColumns - 1);
+    for (const SDL_Point& cell : outside) {
+        SCOPED_TRACE(testing::Message() << "cell " << cell.x << ", " << cell.y);
+        SDL_RenderClear(canvas.renderer);
+        EXPECT_DEBUG_DEATH(drawCell(canvas.renderer, sheet, ink, cell.x, cell.y, place), "outside its sheet");
+        for (int y = place.y - 1; y <= place.y + place.h; ++y) {
+            for (int x = place.x - 1; x <= place.x + place.w; ++x) ASSERT_EQ(cellShownAt(canvas, x, y).x, -1);
+        }
+    }
+    SDL_DestroyTexture(sheet);
+}
+
 } // namespace

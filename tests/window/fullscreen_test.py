@@ -1,10 +1,10 @@
 """The built game in a real window under an X server of its own with a
 window manager: it wears the game's icon; F11 on the start screen makes it fill a screen of another
 shape with its picture letterboxed, and Alt+Enter in play gives back the
-1280x720 window; the power gauge reads the same at either size."""
+1280x720 window; the power gauge reads the same at either size. Resized to
+1000x700, Alt+Enter twice gives back that size and place."""
 
 import os
-import subprocess
 import sys
 import unittest
 
@@ -22,22 +22,8 @@ SCREEN = (1600, 1200)
 PICTURE_TOP = 150
 PICTURE_BOTTOM = 1050
 WINDOW_SIZE = (1280, 720)
+RESIZED = (1000, 700)
 START_POWER = 10
-
-
-class WindowManager:
-    """Openbox on the display, since fullscreen is the window manager's to
-    grant; ready once it has announced itself on the root window."""
-
-    def __init__(self, xvfb):
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=xvfb.environment(),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        harness.wait_until(lambda: b"window id" in xvfb.run_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                           what="the window manager")
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=harness.DEFAULT_LIMIT_S)
 
 
 def rows_are_black(rows, first, last):
@@ -68,7 +54,7 @@ def wait_for_full_gauge(screen, area, what):
 class Fullscreen(unittest.TestCase):
     def test_f11_fills_the_screen_letterboxed_and_alt_enter_gives_the_window_back(self):
         with harness.Xvfb(*SCREEN) as xvfb:
-            manager = WindowManager(xvfb)
+            manager = harness.WindowManager(xvfb)
             game = harness.Program([GAME], cwd=SOURCE, env=harness.game_environment(xvfb))
             try:
                 window = harness.find_window(xvfb, "Zephrane")
@@ -97,6 +83,18 @@ class Fullscreen(unittest.TestCase):
                 harness.wait_until(lambda: harness.window_geometry(xvfb, window)[2:] == WINDOW_SIZE,
                                    what="the 1280x720 window back")
                 wait_for_full_gauge(screen, harness.window_geometry(xvfb, window), "the full gauge, windowed")
+
+                # The player's own size and place come back from fullscreen.
+                xvfb.run_tool("xdotool", "windowsize", window, str(RESIZED[0]), str(RESIZED[1]))
+                harness.wait_until(lambda: harness.window_geometry(xvfb, window)[2:] == RESIZED,
+                                   what="the window resized")
+                resized = harness.window_geometry(xvfb, window)
+                harness.press_key(xvfb, "alt+Return")
+                harness.wait_until(lambda: harness.window_geometry(xvfb, window) == (0, 0) + SCREEN,
+                                   what="the window to fill the screen again")
+                harness.press_key(xvfb, "alt+Return")
+                harness.wait_until(lambda: harness.window_geometry(xvfb, window) == resized,
+                                   what="the resized window back at %s" % (resized,))
 
                 game.send_signal()
                 self.assertEqual(game.wait_for_exit(), 0, "\n".join(game.lines("stderr")))

@@ -234,6 +234,101 @@ def key_up(xvfb, key):
     xvfb.run_tool("xdotool", "keyup", key)
 
 
+class WindowManager:
+    """Openbox on the display, since fullscreen, title bars and panels are the
+    window manager's to grant; ready once it has announced itself on the root
+    window and published the usable area, the last thing it does as it
+    starts (before that it may not yet manage a new window). Installed by
+    scripts/install-deps."""
+
+    def __init__(self, xvfb):
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=xvfb.environment(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: b"window id" in xvfb.run_tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK") and
+                   work_area(xvfb) is not None, what="the window manager")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=DEFAULT_LIMIT_S)
+
+
+def _cardinals(text):
+    """The numbers of an xprop line such as `NAME(CARDINAL) = 1, 2, 3`."""
+    _, _, values = text.partition("=")
+    return [int(value) for value in values.replace(",", " ").split()] if values.strip() else []
+
+
+def work_area(xvfb):
+    """(x, y, width, height) of the screen's usable area, as the window
+    manager publishes it; None before it has."""
+    values = _cardinals(xvfb.run_tool("xprop", "-root", "_NET_WORKAREA").decode())
+    return tuple(values[:4]) if len(values) >= 4 else None
+
+
+def frame_extents(xvfb, window):
+    """(left, right, top, bottom): what the window manager adds around the
+    window; None before it has said."""
+    values = _cardinals(xvfb.run_tool("xprop", "-id", window, "_NET_FRAME_EXTENTS").decode())
+    return tuple(values) if len(values) == 4 else None
+
+
+def _open_xlib(xvfb):
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(xvfb.display.encode())
+    if not display:
+        raise RuntimeError("cannot open display %s" % xvfb.display)
+    return xlib, display
+
+
+class Panel:
+    """A dock along the bottom of the screen that reserves `rows` rows, as a
+    desktop's panel does: the window manager leaves them out of the usable
+    area. It lasts while its connection is open; Xlib through ctypes."""
+
+    XA_ATOM = 4
+    XA_CARDINAL = 6
+    PROP_MODE_REPLACE = 0
+
+    def __init__(self, xvfb, rows):
+        self.xlib, self.display = _open_xlib(xvfb)
+        xlib, display = self.xlib, self.display
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                             ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                             ctypes.c_ulong]
+        xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                         ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        width, height, _ = xvfb.size
+        window = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, height - rows, width, rows,
+                                          0, 0, 0x303030)
+
+        def put(name, kind, values):
+            data = (ctypes.c_long * len(values))(*values)
+            xlib.XChangeProperty(display, window, xlib.XInternAtom(display, name, 0), kind, 32,
+                                 self.PROP_MODE_REPLACE, data, len(values))
+
+        put(b"_NET_WM_WINDOW_TYPE", self.XA_ATOM, [xlib.XInternAtom(display, b"_NET_WM_WINDOW_TYPE_DOCK", 0)])
+        # Left, right, top, bottom; then the start and end of each edge's run.
+        put(b"_NET_WM_STRUT_PARTIAL", self.XA_CARDINAL, [0, 0, 0, rows, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        put(b"_NET_WM_STRUT", self.XA_CARDINAL, [0, 0, 0, rows])
+        xlib.XMapWindow(display, window)
+        xlib.XFlush(display)
+        expected = (0, 0, width, height - rows)
+        wait_until(lambda: work_area(xvfb) == expected, what="the usable area %s without the panel" % (expected,))
+
+    def close(self):
+        self.xlib.XCloseDisplay(self.display)
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
@@ -247,18 +342,9 @@ class _Event(ctypes.Union):
 def close_window(xvfb, window):
     """What a window manager's close button does: a WM_DELETE_WINDOW message
     to the window (xdotool can only destroy it). Xlib through ctypes."""
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib, display = _open_xlib(xvfb)
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(_Event)]
-    xlib.XFlush.argtypes = [ctypes.c_void_p]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = xlib.XOpenDisplay(xvfb.display.encode())
-    if not display:
-        raise RuntimeError("cannot open display %s" % xvfb.display)
     try:
         event = _Event()
         client_message = 33

@@ -64,9 +64,12 @@ class SmallScreen(unittest.TestCase):
             game = harness.Program([GAME], cwd=SOURCE, env=harness.game_environment(xvfb))
             try:
                 window = harness.find_window(xvfb, "Zephrane")
+                # The game places its window once more as it learns what the
+                # window manager (none here) adds around it.
+                centred = ((SCREEN[0] - OPENING_SIZE[0]) // 2, (SCREEN[1] - OPENING_SIZE[1]) // 2) + OPENING_SIZE
+                harness.wait_until(lambda: harness.window_geometry(xvfb, window) == centred,
+                                   what="the window at %s" % (centred,))
                 x, y, width, height = harness.window_geometry(xvfb, window)
-                self.assertEqual((width, height), OPENING_SIZE)
-                self.assertEqual((x, y), ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2), "centred")
                 screen = harness.Screen(xvfb, READ_GAUGE, TICK)
                 self.wait_for_full_gauge(screen, (x, y, width, height), "the full gauge in the fitted window")
                 # The HUD's corner brackets lie within a few rows of the

@@ -8,10 +8,11 @@ that is not its own, the zip unpacked into a folder named in Cyrillic and
 Japanese as a player's folders may be. Standard output must carry the whole
 loading transcript and standard error no load failure; after the start screen
 the gauge in a screenshot shows 10 ticks, a Space press takes it to 9, and
-Escape ends the game with status 0. A start that fails (no data, no window)
-shows its standard error line in a message box too, since a Windows player has
-no console; the box is read from Wine's trace of the windows it creates,
-dismissed with Return, and the game ends with status 1.
+Escape ends the game with status 0. A start that fails (no data, no window,
+no renderer) shows its standard error line in a message box too, since a
+Windows player has no console; the box is read from Wine's trace of the
+windows it creates and dismissed with Return, and the game ends with status 1,
+or, with a window but no renderer, plays on.
 
 The first start in a new prefix sets Wine up, slowly: every wait polls for
 what it expects, with limits generous enough for that on a busy machine.
@@ -225,11 +226,15 @@ class WindowsPackageTest(unittest.TestCase):
         alone = self.unpacked.parent / "alone"
         alone.mkdir(exist_ok=True)
         shutil.copy2(self.unpacked / "zephrane.exe", alone / "zephrane.exe")
+        # SDL's dummy video driver opens a window without a picture, which
+        # no renderer can draw into: the game plays on in it after the box.
         cases = [
-            ("no data folder", alone, {}, "Could not find the game's data"),
-            ("no window", self.unpacked, {"SDL_VIDEODRIVER": "no-such-driver"}, "Could not create the window: "),
+            ("no data folder", alone, {}, "Could not find the game's data", 1),
+            ("no window", self.unpacked, {"SDL_VIDEODRIVER": "no-such-driver"}, "Could not create the window: ", 1),
+            ("no renderer", self.unpacked, {"SDL_VIDEODRIVER": "dummy"},
+             "Could not create the renderer, so the window stays black: ", None),
         ]
-        for name, folder, settings, start in cases:
+        for name, folder, settings, start, status in cases:
             with self.subTest(case=name), contextlib.ExitStack() as cleanups:
                 # Wine traces the windows it creates, the box's text among them.
                 xvfb, env = self.start_wine(cleanups, **settings)
@@ -254,7 +259,17 @@ class WindowsPackageTest(unittest.TestCase):
 
                 harness.focus(xvfb, box)
                 harness.press_key(xvfb, "Return")
-                self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), 1)
+                if status is None:
+                    harness.wait_until(lambda: not box_open(xvfb), PLAY_LIMIT_S, "the box dismissed")
+                    self.assertIsNone(game.process.poll(), "the game did not play on after the box")
+                else:
+                    self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), status)
+
+
+def box_open(xvfb):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % FAILURE_BOX_TITLE],
+                           env=xvfb.environment(), capture_output=True, timeout=harness.DEFAULT_LIMIT_S)
+    return bool(found.stdout.split())
 
 
 def windows_path(path):
