@@ -16,6 +16,11 @@
 #include "presentation/ship_drawing.h"
 #include "presentation/stars.h"
 #include "render/drawing.h"
+#include "presentation/shot_drawing.h"
+#include "presentation/explosion_drawing.h"
+#include "presentation/ammo_pack_drawing.h"
+#include "gameplay/star_field.h"
+#include "gameplay/background_scroll.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/assets.h"
 #include "core/console.h"
 #include "render/frame_picture.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -116,7 +116,7 @@ SDL_Rect usableArea()
     if (SDL_GetDisplayUsableBounds(kDisplayForCentredWindows, &usable) == 0 && usable.w > 0 && usable.h > 0)
         return usable;
     if (SDL_GetDisplayBounds(kDisplayForCentredWindows, &usable) == 0 && usable.w > 0 && usable.h > 0) return usable;
-    return SDL_Rect{0, 0, kWindowWidth, kWindowHeight};
+    return SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
 }
 
 // The inside of the window and where it goes: the game's own size wherever
@@ -128,8 +128,8 @@ SDL_Rect windowedPlace(const Borders& borders)
     const SDL_Rect usable = usableArea();
     const int roomWidth = usable.w - borders.left - borders.right;
     const int roomHeight = usable.h - borders.top - borders.bottom;
-    SDL_Point size{kWindowWidth, kWindowHeight};
-    if (kWindowFitsTheScreen && (roomWidth < kWindowWidth || roomHeight < kWindowHeight) && roomWidth > 0 &&
+    SDL_Point size{kPictureWidth, kPictureHeight};
+    if (kWindowFitsTheScreen && (roomWidth < kPictureWidth || roomHeight < kPictureHeight) && roomWidth > 0 &&
         roomHeight > 0) {
         const SDL_Rect fitted = letterbox(roomWidth, roomHeight);
         size = SDL_Point{fitted.w, fitted.h};

@@ -9,7 +9,7 @@
 // (the rasteriser runs several), per frame.
 
 #include "app/frame_step.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "game/game.h"
 #include "render/drawing.h"
 #include "tests/draw_reference.h"
@@ -38,10 +38,10 @@ constexpr int kFramesPerBatch = 40;
 struct Screen {
     int width;
     int height;
-    bool filled() const { return width != kWindowWidth || height != kWindowHeight; }
+    bool filled() const { return width != kPictureWidth || height != kPictureHeight; }
 };
 
-constexpr Screen kWindowScreen{kWindowWidth, kWindowHeight};
+constexpr Screen kWindowScreen{kPictureWidth, kPictureHeight};
 constexpr Screen kFullHdScreen{1920, 1080};
 
 // The display and window of the benchmark running now; the next one that
@@ -144,7 +144,7 @@ void windowFrame(benchmark::State& state, const Screen& screen, void (*stage)(Ga
     // The straightforward list scaled copy by copy, as the renderer does it
     // when told the game's size; never for the game's own frames.
     auto scaledCopies = [&](bool on) {
-        if (screen.filled()) SDL_RenderSetLogicalSize(renderer, on ? kWindowWidth : 0, on ? kWindowHeight : 0);
+        if (screen.filled()) SDL_RenderSetLogicalSize(renderer, on ? kPictureWidth : 0, on ? kPictureHeight : 0);
     };
     auto referenceScaled = [&] {
         scaledCopies(true);

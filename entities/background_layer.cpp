@@ -1,6 +1,6 @@
 #include "entities/background_layer.h"
 
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ void placeBackgroundLayers(BackgroundLayers& layers)
 {
     for (std::size_t layer = 0; layer < layers.size(); ++layer) {
         layers[layer].firstX = 0;
-        layers[layer].secondX = kWindowWidth;
+        layers[layer].secondX = kPictureWidth;
         layers[layer].offsetY = kLayerStartOffsetY[layer];
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "entities/sheet_layout.h"
 
 #include <SDL.h>
@@ -10,7 +10,7 @@
 enum class EnemyKind : std::int32_t { Patroller = 0, Weaver = 1, Chaser = 2, Boss = 3 };
 
 // Enemies enter just outside the right edge of the window.
-inline constexpr int kEnemyStartX = kWindowWidth;
+inline constexpr int kEnemyStartX = kPictureWidth;
 inline constexpr int kEnemySize = 128;
 
 // A volley holds at most this many shots.

@@ -4,7 +4,6 @@
 #include "core/list.h"
 #include "entities/ammo_pack.h"
 #include "game/game.h"
-#include "render/drawing.h"
 
 void reportAmmoPackDestroyed() { printLine("Destroy ammo pack"); }
 
@@ -18,13 +17,5 @@ void updateAmmoPacks(Game& game, float frameMs)
             reportAmmoPackDestroyed();
             removeAt(packs, i);
         }
-    }
-}
-
-void drawAmmoPacks(const Game& game, const Drawing& drawing)
-{
-    for (const auto& pack : game.ammoPacks) {
-        const SDL_Rect place{pack->x, pack->y, pack->width, pack->height};
-        drawCell(game.renderer, pack->texture, drawing.ink.ammoPack, pack->frame, 0, place);
     }
 }

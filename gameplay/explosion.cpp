@@ -4,7 +4,6 @@
 #include "core/pacing.h"
 #include "entities/explosion.h"
 #include "game/game.h"
-#include "render/drawing.h"
 
 namespace {
 
@@ -32,13 +31,5 @@ void updateExplosions(Game& game, float frameMs)
             }
         }
         if (explosion.finished) removeAt(explosions, i);
-    }
-}
-
-void drawExplosions(const Game& game, const Drawing& drawing)
-{
-    for (const auto& explosion : game.explosions) {
-        const SDL_Rect place{explosion->x, explosion->y, kExplosionDrawnSize, kExplosionDrawnSize};
-        drawCell(game.renderer, explosion->texture, drawing.ink.explosion, explosion->frame, 0, place);
     }
 }

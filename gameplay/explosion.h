@@ -1,9 +1,7 @@
 #pragma once
 
-struct Drawing;
 struct Game;
 
 // Appends a fresh explosion with its top-left corner at (x, y).
 void spawnExplosion(Game& game, int x, int y);
 void updateExplosions(Game& game, float frameMs);
-void drawExplosions(const Game& game, const Drawing& drawing);

@@ -4,11 +4,10 @@
 #include "core/sound.h"
 #include "core/list.h"
 #include "core/pacing.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
 #include "game/game.h"
-#include "render/drawing.h"
 
 namespace {
 
@@ -25,20 +24,13 @@ void moveList(List<Projectile>& shots, float ms)
             shot.x += shot.dx;
             shot.y += shot.dy;
             // Only x is tested: a shot leaving through the top or bottom lingers.
-            if (shot.x > kWindowWidth || shot.x < -shot.width) shot.expired = true;
+            if (shot.x > kPictureWidth || shot.x < -shot.width) shot.expired = true;
         }
         if (shot.expired) {
             reportProjectileDeleted();
             // The shot that moves into this place skips the rest of this frame.
             removeAt(shots, i);
         }
-    }
-}
-
-void drawList(const Game& game, const List<Projectile>& shots, const SheetInk& ink)
-{
-    for (const auto& shot : shots) {
-        drawCell(game.renderer, shot->texture, ink, shot->frame, 0, SDL_Rect{shot->x, shot->y, shot->width, shot->height});
     }
 }
 
@@ -66,10 +58,4 @@ void moveProjectiles(Game& game, float ms)
 {
     moveList(game.playerProjectiles, ms);
     moveList(game.enemyProjectiles, ms);
-}
-
-void drawProjectiles(const Game& game, const Drawing& drawing)
-{
-    drawList(game, game.playerProjectiles, drawing.ink.playerProjectile);
-    drawList(game, game.enemyProjectiles, drawing.ink.enemyProjectile);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-struct Drawing;
 struct Game;
 
 // The console line that every destroyed shot leaves, here or in a collision.
@@ -10,4 +9,3 @@ void reportProjectileDeleted();
 void fireShot(Game& game);
 // Times, animates, moves and discards the shots of both sides.
 void moveProjectiles(Game& game, float ms);
-void drawProjectiles(const Game& game, const Drawing& drawing);

@@ -1,6 +1,6 @@
 #include "presentation/hud.h"
 
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "entities/player.h"
 #include "game/assets.h"
 #include "game/game.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr int kScoreLeft = 1060;
 constexpr int kScoreTop = 70;
 constexpr int kPromptTop = 300;
-constexpr int kPromptCentreX = kWindowWidth / 2;
+constexpr int kPromptCentreX = kPictureWidth / 2;
 
 // Texts are rendered afresh each frame; nothing is cached between frames.
 void drawText(const Game& game, TTF_Font* font, const char* text, int left, int top, int width, int height)
@@ -56,7 +56,7 @@ void drawHud(const Game& game, const Drawing& drawing)
               game.player->power);
     // The frame picture is stretched over the whole window but inked on a few
     // strips only: just those are copied.
-    drawImage(game.renderer, game.hudTexture, ink.hud, SDL_Rect{0, 0, kWindowWidth, kWindowHeight});
+    drawImage(game.renderer, game.hudTexture, ink.hud, SDL_Rect{0, 0, kPictureWidth, kPictureHeight});
     drawScore(game);
     if (game.player->power < 1) drawRestartPrompt(game);
 }

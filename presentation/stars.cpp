@@ -1,38 +1,9 @@
 #include "presentation/stars.h"
 
-#include "core/random.h"
-#include "core/pacing.h"
-#include "core/window_size.h"
 #include "entities/star.h"
 #include "game/game.h"
 #include "presentation/background.h"
 #include "render/drawing.h"
-
-namespace {
-
-constexpr int kPlanetY = 200;
-constexpr int kPlanetSize = 128;
-constexpr int kPlanetStep = 2;
-// Stars come back somewhere in the half window just beyond the right edge.
-constexpr int kStarReentrySpread = 640;
-
-} // namespace
-
-void updateStars(Game& game, float frameMs)
-{
-    game.starTimer += frameMs;
-    if (game.starTimer <= kMovementTickMs) return;
-
-    // From its reset position in steps of 2 the planet always lands exactly here.
-    game.planetX -= kPlanetStep * game.planetSpeed;
-    if (game.planetX == -kPlanetSize) game.planetX = game.planetResetX;
-    game.starTimer = 0.0f;
-
-    for (const auto& star : game.starField) {
-        star->x = static_cast<int>(static_cast<float>(star->x) - static_cast<float>(star->width) * star->speed);
-        if (star->x < -star->width) star->x = drawRandom() % kStarReentrySpread + kWindowWidth;
-    }
-}
 
 void drawStars(const Game& game, const Drawing& drawing)
 {

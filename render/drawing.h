@@ -61,10 +61,14 @@ struct Drawing {
     SDL_Texture* atlas = nullptr;
 };
 
-// The passes draw with four calls: drawCell, below; drawImage, a whole image
-// over a place (`render/ink.h`); drawGauge, a gauge at a length
-// (`render/tick_row.h`); and drawLayers, the background layers each at its
-// offset (`render/layer_drawing.h`).
+// The game's images are drawn with four calls, which leave out what holds no
+// ink: drawCell, below; drawImage, a whole image over a place
+// (`render/ink.h`); drawGauge, a gauge at a length (`render/tick_row.h`); and
+// drawLayers, the background layers each at its offset
+// (`render/layer_drawing.h`). Three copies have nothing to leave out and go
+// to SDL_RenderCopy as they are: a star, one texel stretched over its square;
+// the HUD's text, made anew each frame; and the start-screen image, opaque
+// over the whole frame.
 
 // Cell (column, row) of a sheet laid out as `ink.layout`, stretched over
 // `place`. The layout is known even for an image whose ink is not. A cell

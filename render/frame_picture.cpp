@@ -21,9 +21,9 @@ SDL_Texture* makePicture(SDL_Renderer* renderer)
 {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
     const Uint32 format = window != nullptr ? SDL_GetWindowPixelFormat(window) : kUsualFormat;
-    SDL_Texture* picture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, kWindowWidth, kWindowHeight);
+    SDL_Texture* picture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, kPictureWidth, kPictureHeight);
     if (picture == nullptr && format != kUsualFormat) {
-        picture = SDL_CreateTexture(renderer, kUsualFormat, SDL_TEXTUREACCESS_TARGET, kWindowWidth, kWindowHeight);
+        picture = SDL_CreateTexture(renderer, kUsualFormat, SDL_TEXTUREACCESS_TARGET, kPictureWidth, kPictureHeight);
     }
     if (picture == nullptr) return nullptr;
     // Every pixel of a composed frame counts as opaque, and the scaled copy
@@ -58,7 +58,7 @@ void prepareFramePictures(FramePictures& pictures, SDL_Renderer* renderer)
     SDL_AddEventWatch(noteLostPictures, &pictures);
     if (SDL_RenderTargetSupported(renderer)) makePictures(pictures);
     // Without pictures the renderer scales every copy to the output by itself.
-    if (pictures.frame == nullptr) SDL_RenderSetLogicalSize(renderer, kWindowWidth, kWindowHeight);
+    if (pictures.frame == nullptr) SDL_RenderSetLogicalSize(renderer, kPictureWidth, kPictureHeight);
 }
 
 bool drawsAtOwnSize(const FramePictures& pictures) { return pictures.frame != nullptr; }
@@ -66,11 +66,11 @@ bool drawsAtOwnSize(const FramePictures& pictures) { return pictures.frame != nu
 SDL_Rect letterbox(int outputWidth, int outputHeight)
 {
     // Compared as cross products, so that no rounding picks the wrong side.
-    if (static_cast<long>(outputWidth) * kWindowHeight > static_cast<long>(outputHeight) * kWindowWidth) {
-        const int width = outputHeight * kWindowWidth / kWindowHeight;
+    if (static_cast<long>(outputWidth) * kPictureHeight > static_cast<long>(outputHeight) * kPictureWidth) {
+        const int width = outputHeight * kPictureWidth / kPictureHeight;
         return SDL_Rect{(outputWidth - width) / 2, 0, width, outputHeight};
     }
-    const int height = outputWidth * kWindowHeight / kWindowWidth;
+    const int height = outputWidth * kPictureHeight / kPictureWidth;
     return SDL_Rect{0, (outputHeight - height) / 2, outputWidth, height};
 }
 
@@ -101,11 +101,11 @@ void beginFrame(FramePictures& pictures)
 {
     SDL_Renderer* renderer = pictures.renderer;
     restoreLostPictures(pictures);
-    SDL_Point output{kWindowWidth, kWindowHeight};
+    SDL_Point output{kPictureWidth, kPictureHeight};
     if (renderer != nullptr && SDL_GetRendererOutputSize(renderer, &output.x, &output.y) != 0) {
-        output = SDL_Point{kWindowWidth, kWindowHeight};
+        output = SDL_Point{kPictureWidth, kPictureHeight};
     }
-    const bool ownSize = output.x == kWindowWidth && output.y == kWindowHeight;
+    const bool ownSize = output.x == kPictureWidth && output.y == kPictureHeight;
     pictures.scaled = !ownSize && beginPicture(renderer, pictures.frame);
     if (pictures.scaled) pictures.placed = letterbox(output.x, output.y);
     if (!pictures.scaled) SDL_RenderClear(renderer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 #include <SDL.h>
 
@@ -29,7 +29,7 @@ struct FramePictures {
     // Whether this frame goes through `frame`, and where on the output that
     // picture is copied.
     bool scaled = false;
-    SDL_Rect placed{0, 0, kWindowWidth, kWindowHeight};
+    SDL_Rect placed{0, 0, kPictureWidth, kPictureHeight};
 
     FramePictures() = default;
     FramePictures(const FramePictures&) = delete;

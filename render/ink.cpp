@@ -1,6 +1,6 @@
 #include "render/ink.h"
 
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -134,7 +134,7 @@ bool liesWithin(const SDL_Rect& rect, int width, int height)
     return rect.x >= 0 && rect.y >= 0 && rect.x + rect.w <= width && rect.y + rect.h <= height;
 }
 
-bool hangsOutOfWindow(const SDL_Rect& rect) { return !liesWithin(rect, kWindowWidth, kWindowHeight); }
+bool hangsOutOfWindow(const SDL_Rect& rect) { return !liesWithin(rect, kPictureWidth, kPictureHeight); }
 
 } // namespace
 
@@ -487,14 +487,14 @@ LayerInk measureLayer(const InkMask& mask)
     const int rows = mask.height;
     // Rows can be cut apart only where the renderers' 16.16 fixed-point step
     // between window rows and image rows is exact.
-    if (rows <= 0 || (static_cast<std::int64_t>(rows) << 16) % kWindowHeight != 0) return ink;
-    const int common = std::gcd(rows, kWindowHeight);
+    if (rows <= 0 || (static_cast<std::int64_t>(rows) << 16) % kPictureHeight != 0) return ink;
+    const int common = std::gcd(rows, kPictureHeight);
     ink.texture = mask.texture;
     ink.imageWidth = mask.width;
     ink.partlyTransparent = hasPartialAlpha(mask);
     ink.rowStep = rows / common;
-    ink.pixelStep = kWindowHeight / common;
-    if (texelsMapWhole(mask.width, kWindowWidth)) ink.columnStep = kWindowWidth / mask.width;
+    ink.pixelStep = kPictureHeight / common;
+    if (texelsMapWhole(mask.width, kPictureWidth)) ink.columnStep = kPictureWidth / mask.width;
     for (const SDL_Rect& band : inkBands(mask, SDL_Rect{0, 0, mask.width, mask.height})) {
         LayerBand steps{RowRun{band.y / ink.rowStep, ceilDiv(band.y + band.h, ink.rowStep)}, band.x, band.x + band.w};
         if (ink.columnStep == 0) {

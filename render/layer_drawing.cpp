@@ -1,6 +1,6 @@
 #include "render/layer_drawing.h"
 
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ bool spansWindowWidth(const BackgroundLayer& copy)
 {
     const int left = std::min(copy.firstX, copy.secondX);
     const int right = std::max(copy.firstX, copy.secondX);
-    return right - left == kWindowWidth && left <= 0 && right <= kWindowWidth;
+    return right - left == kPictureWidth && left <= 0 && right <= kPictureWidth;
 }
 
 // Whether the layer's opaque steps are known for the image it shows, and its
@@ -35,8 +35,8 @@ bool coversWindowWidth(const BackgroundLayer& cover, const LayerInk& ink)
 void copyWholeLayer(SDL_Renderer* renderer, const BackgroundLayer& copy)
 {
     const int top = layerTop(copy);
-    const SDL_Rect first{copy.firstX, top, kWindowWidth, kWindowHeight};
-    const SDL_Rect second{copy.secondX, top, kWindowWidth, kWindowHeight};
+    const SDL_Rect first{copy.firstX, top, kPictureWidth, kPictureHeight};
+    const SDL_Rect second{copy.secondX, top, kPictureWidth, kPictureHeight};
     SDL_RenderCopy(renderer, copy.texture, nullptr, &first);
     SDL_RenderCopy(renderer, copy.texture, nullptr, &second);
 }
@@ -56,7 +56,7 @@ void copyLayerSteps(const LayerScene& scene, int layer, const LayerBand& band, i
     const LayerInk& ink = inkAt(scene.inks, layer);
     const SDL_Rect source{band.left, first * ink.rowStep, band.right - band.left, (end - first) * ink.rowStep};
     const int left = band.left * ink.columnStep;
-    const int width = ink.columnStep == 0 ? kWindowWidth : source.w * ink.columnStep;
+    const int width = ink.columnStep == 0 ? kPictureWidth : source.w * ink.columnStep;
     SDL_Rect destination{copy.firstX + left, layerTop(copy) + first * ink.pixelStep, width,
                          (end - first) * ink.pixelStep};
     SDL_RenderCopy(scene.renderer, copy.texture, &source, &destination);
@@ -147,7 +147,7 @@ void drawLayers(SDL_Renderer* renderer, const BackgroundLayers& layers, const La
         }
         const int top = layerTop(copy);
         const int visibleFirst = floorDiv(-top, ink.pixelStep);
-        const int visibleEnd = ceilDiv(kWindowHeight - top, ink.pixelStep);
+        const int visibleEnd = ceilDiv(kPictureHeight - top, ink.pixelStep);
         for (const LayerBand& band : ink.inkedBands) {
             copyUncoveredSteps(scene, layer, band, std::max(band.steps.first, visibleFirst),
                                std::min(band.steps.end, visibleEnd), layer - 1);

@@ -1,4 +1,4 @@
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
@@ -428,7 +428,7 @@ struct PlatformWindow {
     PlatformWindow()
     {
         thePlatform.window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN);
+                                              kPictureWidth, kPictureHeight, SDL_WINDOW_SHOWN);
         thePlatform.renderer = SDL_CreateRenderer(thePlatform.window, -1, SDL_RENDERER_SOFTWARE);
     }
     ~PlatformWindow()

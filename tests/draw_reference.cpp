@@ -8,6 +8,7 @@
 #include "gameplay/explosion.h"
 #include "presentation/background.h"
 #include "render/drawing.h"
+#include "gameplay/background_scroll.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "presentation/enemy_drawing.h"
 #include "tests/test_support.h"
 
@@ -293,7 +293,7 @@ TEST(EnemyDraw, PowerTicksUnderTheShip)
         addEnemy(game, c.kind, c.x, c.y, c.hitPoints);
         drawEnemies(game, headless.drawing);
         int ticksSeen = 0;
-        for (int px = 1; px < kWindowWidth; ++px) {
+        for (int px = 1; px < kPictureWidth; ++px) {
             if (cellShownAt(canvas, px, c.top).x == 0 && cellShownAt(canvas, px - 1, c.top).x != 0) ++ticksSeen;
         }
         EXPECT_EQ(ticksSeen, static_cast<int>(c.lefts.size()));

@@ -4,6 +4,7 @@
 #include "app/frame_step.h"
 #include "game/phase.h"
 #include "gameplay/projectile.h"
+#include "presentation/shot_drawing.h"
 
 #include <gtest/gtest.h>
 

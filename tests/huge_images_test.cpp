@@ -1,9 +1,10 @@
 #include "tests/test_support.h"
 
 #include "render/ink.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "game/assets.h"
 #include "presentation/background.h"
+#include "gameplay/background_scroll.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -152,7 +153,7 @@ TEST(HugeImages, ALayerOfSixteenThousandRowsAndATallSpriteImageLoadAndDraw)
         const BackgroundLayer& copy = layerAt(*game, number);
         const int top = static_cast<int>(copy.offsetY);
         for (const int x : {copy.firstX, copy.secondX}) {
-            const SDL_Rect whole{x, top, kWindowWidth, kWindowHeight};
+            const SDL_Rect whole{x, top, kPictureWidth, kPictureHeight};
             SDL_RenderCopy(canvas.renderer, copy.texture, nullptr, &whole);
         }
     }

@@ -1,4 +1,4 @@
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
+constexpr int kPictureWidth = 1280;
+constexpr int kPictureHeight = 720;
 
 struct Image {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
@@ -100,8 +100,8 @@ TEST(ImageAssets, EveryImageDecodesAndFitsHowTheGameReadsIt)
             EXPECT_EQ(w * rule.h, h * rule.w) << w << "x" << h;
             break;
         case Fit::WindowFraction:
-            EXPECT_EQ(kWindowWidth % w, 0) << w;
-            EXPECT_EQ(w * kWindowHeight, h * kWindowWidth) << w << "x" << h;
+            EXPECT_EQ(kPictureWidth % w, 0) << w;
+            EXPECT_EQ(w * kPictureHeight, h * kPictureWidth) << w << "x" << h;
             break;
         case Fit::Any:
             EXPECT_GE(w, 1);
@@ -121,7 +121,7 @@ TEST(ImageAssets, HudLeavesTheTickRowClear)
     int opaque = 0;
     for (int wy = 65; wy < 93; ++wy) {
         for (int wx = 52; wx < 457; ++wx) {
-            opaque += hud.alpha(wx * hud.width() / kWindowWidth, wy * hud.height() / kWindowHeight) != 0;
+            opaque += hud.alpha(wx * hud.width() / kPictureWidth, wy * hud.height() / kPictureHeight) != 0;
         }
     }
     EXPECT_EQ(opaque, 0);

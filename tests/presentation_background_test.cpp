@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include "presentation/background.h"
+#include "gameplay/background_scroll.h"
 
 #include <gtest/gtest.h>
 

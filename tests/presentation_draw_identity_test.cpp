@@ -1,4 +1,4 @@
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "tests/draw_reference.h"
 #include "tests/test_support.h"
 
@@ -6,6 +6,7 @@
 #include "render/sprite_atlas.h"
 #include "game/phase.h"
 #include "presentation/background.h"
+#include "gameplay/background_scroll.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ void expectSameFrame(const Game& game, Drawing& drawing, SDL_Surface* surface)
 struct WindowCanvas {
     SDL_Surface* surface;
     SDL_Renderer* renderer;
-    explicit WindowCanvas(int width = kWindowWidth, int height = kWindowHeight)
+    explicit WindowCanvas(int width = kPictureWidth, int height = kPictureHeight)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer(SDL_CreateSoftwareRenderer(surface))
     {
@@ -215,7 +216,7 @@ TEST(DrawIdentity, ScaledPicturesShowPlantedFaults)
 
     SDL_Texture* frame = drawing.pictures.frame;
     drawing.pictures.frame = nullptr;
-    SDL_RenderSetLogicalSize(canvas.renderer, kWindowWidth, kWindowHeight);
+    SDL_RenderSetLogicalSize(canvas.renderer, kPictureWidth, kPictureHeight);
     EXPECT_GT(differingPixels(), 0u) << "every copy scaled on its own";
     SDL_RenderSetLogicalSize(canvas.renderer, 0, 0);
     drawing.pictures.frame = frame;
@@ -268,7 +269,7 @@ TEST(DrawIdentity, TheStartScreenPictureFollowsRestartAndLostTargets)
 // it drew before, start screen and play, in the window and at another size.
 TEST(DrawIdentity, EveryTextureComesBackAfterALostDevice)
 {
-    for (const SDL_Point& size : {SDL_Point{kWindowWidth, kWindowHeight}, SDL_Point{1600, 900}}) {
+    for (const SDL_Point& size : {SDL_Point{kPictureWidth, kPictureHeight}, SDL_Point{1600, 900}}) {
         for (const bool startScreen : {false, true}) {
             SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << (startScreen ? ", start screen" : ", play"));
             WindowCanvas canvas(size.x, size.y);

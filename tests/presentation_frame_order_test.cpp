@@ -1,7 +1,7 @@
 #include "tests/test_support.h"
 
 #include "app/frame_step.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "game/phase.h"
 #include "gameplay/explosion.h"
 #include "presentation/hud.h"
@@ -47,7 +47,7 @@ struct FrameFixture {
         game.ammoPackTexture = makeSolidTexture(renderer, kAmmoPackCellWidth * kAmmoPackFrames, kAmmoPackCellHeight,
                                                 kPackColour);
         game.powerTickTexture = makeSolidTexture(renderer, kTickWidth, kTickHeight, kTickColour);
-        game.startScreenTexture = makeSolidTexture(renderer, kWindowWidth, kWindowHeight, kStartColour);
+        game.startScreenTexture = makeSolidTexture(renderer, kPictureWidth, kPictureHeight, kStartColour);
         addEnemy(game, EnemyKind::Patroller, 164, 200, 0);
         spawnExplosion(game, 196, 200);
         addAmmoPack(game, 260, 200);

@@ -1,6 +1,7 @@
 #include "tests/test_support.h"
 
 #include "presentation/stars.h"
+#include "gameplay/star_field.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/frame_step.h"
 #include "bench/bench_support.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "game/game.h"
 #include "render/drawing.h"
 #include "tests/draw_reference.h"
@@ -63,7 +63,7 @@ bool RealWindow::open(const VirtualDisplay& display, int width, int height)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     // Made at its size in one go: with no window manager to grant a change of
     // size, the window and its drawable could disagree for a while.
-    const bool fillsScreen = width != kWindowWidth || height != kWindowHeight;
+    const bool fillsScreen = width != kPictureWidth || height != kPictureHeight;
     const Uint32 flags = fillsScreen ? SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS : SDL_WINDOW_SHOWN;
     const int position = fillsScreen ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     window = SDL_CreateWindow("Zephrane", position, position, width, height, flags);

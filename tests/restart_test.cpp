@@ -5,6 +5,8 @@
 #include "gameplay/explosion.h"
 #include "presentation/background.h"
 #include "presentation/stars.h"
+#include "gameplay/star_field.h"
+#include "gameplay/background_scroll.h"
 
 #include <gtest/gtest.h>
 

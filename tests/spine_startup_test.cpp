@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "game/assets.h"
 #include "presentation/background.h"
+#include "gameplay/background_scroll.h"
 
 #include <gtest/gtest.h>
 

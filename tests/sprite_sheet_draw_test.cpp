@@ -1,5 +1,7 @@
 #include "gameplay/ammo_pack.h"
 #include "gameplay/explosion.h"
+#include "presentation/explosion_drawing.h"
+#include "presentation/ammo_pack_drawing.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

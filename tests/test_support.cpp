@@ -2,7 +2,7 @@
 
 #include "app/frame_step.h"
 #include "core/clock.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TestClock::~TestClock()
 }
 
 SoftwareCanvas::SoftwareCanvas()
-    : surface(SDL_CreateRGBSurfaceWithFormat(0, kWindowWidth, kWindowHeight, 32, SDL_PIXELFORMAT_RGBA8888)),
+    : surface(SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, kPictureHeight, 32, SDL_PIXELFORMAT_RGBA8888)),
       renderer(SDL_CreateSoftwareRenderer(surface))
 {
 }

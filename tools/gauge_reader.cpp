@@ -1,7 +1,7 @@
 #include "tools/gauge_reader.h"
 
 #include "entities/player.h"
-#include "core/window_size.h"
+#include "core/picture_size.h"
 #include "render/drawing.h"
 
 #include <cstdlib>
@@ -30,8 +30,8 @@ bool closeTo(Rgba a, Rgba b)
 
 bool slotShowsTick(SDL_Surface* shot, SDL_Surface* tick, int slot)
 {
-    const double scaleX = static_cast<double>(shot->w) / kWindowWidth;
-    const double scaleY = static_cast<double>(shot->h) / kWindowHeight;
+    const double scaleX = static_cast<double>(shot->w) / kPictureWidth;
+    const double scaleY = static_cast<double>(shot->h) / kPictureHeight;
     int opaque = 0;
     int matching = 0;
     for (int ty = 0; ty < tick->h; ++ty) {
