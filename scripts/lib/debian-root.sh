@@ -42,10 +42,8 @@ bare_root() {
   echo "$folder"
 }
 
-# Prints the folder of root NAME: Debian's SUITE with PACKAGES installed
-# (PACKAGE/RELEASE takes it from another suite of the archive, such as
-# bullseye-backports, which the root's sources then list), made first when
-# missing or when it was made with other packages.
+# Prints the folder of root NAME: Debian's SUITE with PACKAGES installed,
+# made first when missing or when it was made with other packages.
 debian_root() {
   local name="$1" suite="$2"
   shift 2
@@ -59,16 +57,9 @@ debian_root() {
     run_as_root cp -a "$bare" "$folder.part"
     local archive
     archive="$(require_debian_archive)" || exit 1
-    # The root's own release, and each other one a package is taken from,
-    # from the same archive; names resolve as on the machine.
-    local releases=("$suite") package
-    for package in "$@"; do
-      case "$package" in */*) releases+=("${package#*/}") ;; esac
-    done
-    local release
-    for release in $(printf '%s\n' "${releases[@]}" | sort -u); do
-      printf 'deb %s %s main\n' "$archive" "$release"
-    done | run_as_root tee "$folder.part/etc/apt/sources.list" >/dev/null
+    # Packages of the root's release, from the machine's archive; names
+    # resolve as on the machine.
+    printf 'deb %s %s main\n' "$archive" "$suite" | run_as_root tee "$folder.part/etc/apt/sources.list" >/dev/null
     run_as_root cp /etc/resolv.conf "$folder.part/etc/resolv.conf"
     local log="$debian_roots/$name.log"
     if ! { in_debian_root "$folder.part" --as-root -- apt-get update -qq &&
