@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$here/scripts/lib/sdl-deps.sh"
 work="$(mktemp -d /tmp/zephrane-sdl-stamp-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-label=test
+label="stamp test"
 deps="$work/deps"
 configure=(cmake "-DCMAKE_TOOLCHAIN_FILE=$work/clone-a/toolchain.cmake")
 # The build itself is not what is tested: it only counts.
