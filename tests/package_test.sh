@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Checks the Debian package that scripts/package built (the test command's
-# package step; it is built here only when missing) as Debian's tools do: lintian with no error nor warning, the desktop entry and the
-# AppStream metadata valid, the licence stated where Debian and AppStream
-# read it. Then unpacks it into a folder of its own and plays the game
-# from an unrelated folder, with the same transcript as from the source root.
-# Usage: package_test.sh GAME DEB
+# Checks the Debian package of this source as Debian's tools do: lintian
+# with no error nor warning, the desktop entry and the AppStream metadata
+# valid, the licence stated where Debian and AppStream read it. Then unpacks
+# it into a folder of its own and plays the game from an unrelated folder,
+# with the same transcript as from the source root. The package is the one
+# scripts/package gives now (after the test command's package step, only a
+# repack), never one an older build left in its folder.
+# Usage: package_test.sh GAME
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/apt.sh"
 source "$root/tests/lib/played_game.sh"
 game="$1"
-deb="$2"
 ensure_packages lintian desktop-file-utils appstream dpkg-dev file >/dev/null
 
-[ -f "$deb" ] || deb="$("$root/scripts/package" | tail -n 1)"
+deb="$("$root/scripts/package" | tail -n 1)"
+[ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
+  { echo "FAIL: $deb is not for this machine's architecture, $(dpkg --print-architecture)" >&2; exit 1; }
 work="$(mktemp -d /tmp/zephrane-package-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 failed=0

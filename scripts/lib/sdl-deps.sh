@@ -1,7 +1,8 @@
 # Shared by the scripts that build the game for another platform (the browser,
-# Windows): compiles SDL2, its three companions and FreeType from Debian's
-# sources into a prefix, once. Each library keeps a stamp of its source folder
-# and options, so a second run with the same ones skips it.
+# Windows, the Linux download): compiles SDL2, its three companions and
+# FreeType from Debian's sources into a prefix, once. Each library keeps a
+# stamp of its source folder, its options and the content of every file they
+# name, so a second run with the same ones skips it.
 #
 # Source it, set these, then call build_sdl_deps:
 #   label             what every message starts with ("web")
@@ -10,6 +11,11 @@
 #   prefix            where the libraries are installed
 #   jobs              how many compilers run at once
 #   configure         array: the cmake command that configures for the platform
+#   in_platform       array, may be empty: what every cmake command runs
+#                     through (the Linux download's builds run inside a root
+#                     of an older Debian)
+#   platform_recipe   what else, beside the options, the libraries depend on
+#                     (the content of that root), or empty
 #   sdl2_options      array: options of SDL2 only this platform needs
 #   image_backends    array: SDL2_image's backends this platform turns off
 # Those are set by the sourcing script, where shellcheck does not look:
@@ -31,9 +37,10 @@ install_library() {
   shift 2
   local build="$deps/build/$name" log="$deps/$name.log"
   rm -rf "$build"
-  if ! { "${configure[@]}" -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" &&
-    cmake --build "$build" --parallel "$jobs" && cmake --install "$build"; } >"$log" 2>&1; then
+  if ! { "${in_platform[@]}" "${configure[@]}" -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" &&
+    "${in_platform[@]}" cmake --build "$build" --parallel "$jobs" &&
+    "${in_platform[@]}" cmake --install "$build"; } >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "$label: building $name failed; its whole log is $log" >&2
     return 1
@@ -42,11 +49,16 @@ install_library() {
 
 # Builds one library unless the same sources with the same options built it
 # before, in whichever clone (the clone's own folder is left out of the
-# stamp).
+# stamp). A file the options name (a toolchain, precomputed configure results)
+# counts by its content, which may differ between clones.
 build_library() {
   local name="$1" source="$2"
   shift 2
-  local stamp="$deps/stamps/$name" options="$source $*"
+  local stamp="$deps/stamps/$name" options="${configure[*]} $source $* ${platform_recipe:-}" word file
+  for word in "${configure[@]}" "$@"; do
+    file="${word#-D*=}"
+    if [ -f "$file" ]; then options+=" ${file##*/}:$(sha256sum <"$file" | cut -d ' ' -f 1)"; fi
+  done
   options="${options//$root/<clone>}"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$options" ]; then
     echo "$label: $name already built"

@@ -32,6 +32,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import played_download  # noqa: E402
 
 ZIP = pathlib.Path(os.environ["ZEPHRANE_WINDOWS_ZIP"])
 SOURCE = pathlib.Path(os.environ["ZEPHRANE_SOURCE"])
@@ -39,27 +40,13 @@ READ_GAUGE = os.environ["ZEPHRANE_READ_GAUGE"]
 # Nothing the game does changes the prefix, so one set up before serves.
 CACHED_PREFIX = os.environ.get("ZEPHRANE_WINE_PREFIX")
 
-WINDOW_TITLE = "Zephrane"
 FAILURE_BOX_TITLE = "Zephrane cannot start"
 # Where players unpack the zip: their folders need not be named in Latin
 # letters, nor in the ANSI code page of their Windows.
 UNPACK_FOLDER = pathlib.Path("Дмитрий", "ゲーム", "zephrane")
-STARTING_POWER = 10
 PREFIX_SETUP_LIMIT_S = 600
 START_LIMIT_S = 300
 PLAY_LIMIT_S = 120
-
-IMAGE_PATHS = [
-    "Assets/ship.png", "Assets/player_projectile.png", "Assets/ship_trail.png", "Assets/enemy_ships.png",
-    "Assets/enemy_ship_trail.png", "Assets/enemy_projectile.png", "Assets/hud.png", "Assets/power_tick.png",
-    "Assets/background_test.png", "Assets/star.png", "Assets/background_01_small.png",
-    "Assets/background_02_small.png", "Assets/background_03_small.png", "Assets/background_05_small.png",
-    "Assets/planet.png", "Assets/explosion.png", "Assets/ammo_pack.png", "Assets/boss.png",
-    "Assets/start_screen.png", "Assets/enemy_power_tick.png",
-]
-FULL_TRANSCRIPT = (["window initialized", "renderer initialized", "loading main theme:",
-                    "Succesfully loaded music!"]
-                   + [line for path in IMAGE_PATHS for line in (f"Loading: {path}...", "Loaded!")])
 
 # What a self-contained .exe may import: Windows' own libraries.
 WINDOWS_DLLS = {
@@ -199,26 +186,9 @@ class WindowsPackageTest(unittest.TestCase):
         # The game finds its data beside itself.
         game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=self.elsewhere(), env=env)
         self.addCleanup(game.kill)
-        harness.wait_until(lambda: len(game.lines()) >= len(FULL_TRANSCRIPT) or game.process.poll() is not None,
-                           START_LIMIT_S, "the loading transcript")
-        self.assertEqual(game.lines()[:len(FULL_TRANSCRIPT)], FULL_TRANSCRIPT, "\n".join(game.lines("stderr")))
-        self.assertEqual([line for line in game.lines("stderr") if line.startswith("Could not load")], [])
-
-        window = harness.find_window(xvfb, WINDOW_TITLE, limit_s=START_LIMIT_S)
-        # The window fills the screen, so a screenshot is the game's picture.
-        self.assertEqual(harness.window_geometry(xvfb, window), (0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT))
         screen = harness.Screen(xvfb, READ_GAUGE, str(self.unpacked / "Assets/power_tick.png"))
         self.addCleanup(shutil.rmtree, screen.folder, True)
-        screen.wait_for_gauge(lambda ticks: ticks == STARTING_POWER, PLAY_LIMIT_S,
-                              f"the gauge at {STARTING_POWER} after the start screen")
-
-        harness.focus(xvfb, window)
-        harness.press_key(xvfb, "space")
-        screen.wait_for_gauge(lambda ticks: ticks == STARTING_POWER - 1, PLAY_LIMIT_S,
-                              f"the gauge at {STARTING_POWER - 1} after a shot")
-
-        harness.press_key(xvfb, "Escape")
-        self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), 0)
+        played_download.play_a_shot_and_quit(self, game, xvfb, screen, START_LIMIT_S, PLAY_LIMIT_S)
         self.assertGreater(os.path.getsize(self.work / "audio.raw"), 0, "nothing reached the audio output")
 
     def test_a_failed_start_shows_its_line_in_a_message_box_and_ends_with_status_one(self):
