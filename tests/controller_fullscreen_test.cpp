@@ -281,12 +281,12 @@ TEST(ControllerInput, PulledOutWhileHoldingLeftLetsGoOfEverything)
 
         // Late events in its name, as SDL would deliver them, in play.
         game.elapsedMs = 6000.0f;
-        for (const Uint8 button : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A,
-                                   SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
+        for (const SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_A,
+                                                      SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
             SDL_Event event{};
             event.type = SDL_CONTROLLERBUTTONDOWN;
             event.cbutton.which = pad;
-            event.cbutton.button = button;
+            event.cbutton.button = static_cast<Uint8>(button);
             event.cbutton.state = SDL_PRESSED;
             SDL_PushEvent(&event);
         }
