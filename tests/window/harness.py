@@ -472,11 +472,18 @@ class Screen:
         self.tick_path = tick_path
         self.folder = tempfile.mkdtemp(prefix="zephrane-shots-")
         self.count = 0
+        # (x, y, width, height) of the part of the screen each shot keeps,
+        # such as a window's inside; None keeps the whole screen.
+        self.region = None
 
     def shot(self):
         self.count += 1
         path = os.path.join(self.folder, "shot-%03d.png" % self.count)
         width, height, rows = screenshot(self.xvfb, path)
+        if self.region is not None:
+            left, top, width, height = self.region
+            rows = [row[left * 3:(left + width) * 3] for row in rows[top:top + height]]
+            write_png(path, width, height, rows)
         return path, width, height, rows
 
     def gauge(self):

@@ -1,6 +1,6 @@
 """What every download of the game must show when a player starts it: the
 loading transcript in full on standard output, no file it could not load,
-a window filling the screen, the power gauge full after the start screen,
+a window of the game's own size, the power gauge full after the start screen,
 one tick gone after a shot, and status 0 after Escape. Shared by the tests
 of the Windows zip (under Wine) and of the Linux download (here and in
 other Debian releases)."""
@@ -32,8 +32,11 @@ def play_a_shot_and_quit(test, game, xvfb, screen, start_limit_s, play_limit_s, 
     test.assertEqual([line for line in game.lines("stderr") if line.startswith("Could not load")], [])
 
     window = harness.find_window(xvfb, WINDOW_TITLE, limit_s=start_limit_s)
-    # The window fills the screen, so a screenshot is the game's picture.
-    test.assertEqual(harness.window_geometry(xvfb, window), (0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT))
+    # The window opens at the game's own size where the screen has room for
+    # it, title bar and borders included; its inside is the game's picture.
+    geometry = harness.window_geometry(xvfb, window)
+    test.assertEqual(geometry[2:], (harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT))
+    screen.region = geometry
     screen.wait_for_gauge(lambda ticks: ticks == STARTING_POWER, play_limit_s,
                           f"the gauge at {STARTING_POWER} after the start screen")
 

@@ -47,6 +47,9 @@ UNPACK_FOLDER = pathlib.Path("Дмитрий", "ゲーム", "zephrane")
 PREFIX_SETUP_LIMIT_S = 600
 START_LIMIT_S = 300
 PLAY_LIMIT_S = 120
+# A screen larger than the picture by more than a Windows title bar and borders.
+WINE_SCREEN_WIDTH = 1440
+WINE_SCREEN_HEIGHT = 900
 
 # What a self-contained .exe may import: Windows' own libraries.
 WINDOWS_DLLS = {
@@ -152,7 +155,9 @@ class WindowsPackageTest(unittest.TestCase):
         """An X server and the Wine prefix, set up on first use; returns the
         X server and the environment to start Windows programs in. Both are
         ended by `cleanups`, an ExitStack."""
-        xvfb = cleanups.enter_context(harness.Xvfb())
+        # Wine draws a Windows title bar and borders, without a window
+        # manager too; the screen has room for them beside the picture.
+        xvfb = cleanups.enter_context(harness.Xvfb(WINE_SCREEN_WIDTH, WINE_SCREEN_HEIGHT))
         env = harness.game_environment(
             xvfb, WINEPREFIX=CACHED_PREFIX or str(self.work / "prefix"), WINEDEBUG="-all",
             # Wine reads the folder names it is given in the locale's
