@@ -803,7 +803,8 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
 
   // The pad is a source of its own: a thumb lifted lets go only of what it
   // held, and an arrow held on a keyboard (a tablet's, a laptop's) stays held.
-  // The ship climbs from low down, where it has room to go on climbing.
+  // The thumb lifts while the ship is low down; only an arrow still held
+  // takes it on up to its top bound, however fast the frames come.
   await t.test('an arrow held on the keyboard survives a thumb lifted from the pad', async () => {
     await inFreshGames(async () => {
       await page.keyboard.down('ArrowDown');
@@ -813,12 +814,9 @@ test('on a phone-sized touch screen the thumb controls play the game', async (t)
       await fingerOn('#pad .up', 3);
       await waitFrames(page, 2);
       await fingerOff(3);
-      await waitFrames(page, 1);
-      const lifted = await shipHeight(page);
-      await waitFrames(page, 4);
-      const later = await shipHeight(page);
+      await waitForShip(page, (height) => height < 0.3, 'climbed on to the top after the thumb lifted');
       await page.keyboard.up('ArrowUp');
-      return () => assert.ok(later < lifted - 0.02, `the ship stopped at ${lifted} (then ${later}) when the thumb lifted`);
+      return () => {};
     });
   });
 
