@@ -15,13 +15,13 @@
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const { after, before, test } = require('node:test');
 const { parseArgs } = require('node:util');
 const { chromium } = require('playwright-core');
+const { startHost } = require('./web/host.js');
+const { kTranscript } = require('./web/transcript.js');
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -39,99 +39,6 @@ const kLoadLimitMs = 120000;
 const kPlayLimitMs = 60000;
 // A few seconds of play at the browser's pace.
 const kCountedFrames = 120;
-
-const kImages = [
-  'ship', 'player_projectile', 'ship_trail', 'enemy_ships', 'enemy_ship_trail', 'enemy_projectile', 'hud',
-  'power_tick', 'background_test', 'star', 'background_01_small', 'background_02_small', 'background_03_small',
-  'background_05_small', 'planet', 'explosion', 'ammo_pack', 'boss', 'start_screen', 'enemy_power_tick',
-];
-const kTranscript = [
-  'window initialized',
-  'renderer initialized',
-  'loading main theme:',
-  'Succesfully loaded music!',
-  ...kImages.flatMap((name) => [`Loading: Assets/${name}.png...`, 'Loaded!']),
-];
-
-const kContentTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-  '.txt': 'text/plain', '.json': 'application/json',
-};
-
-// A static host as most are configured (nginx, a CDN, a game portal): each
-// site under a path of its own, all on one origin. Each site says how its
-// files are sent: compressed with gzip or brotli where the browser accepts
-// it, with Content-Length giving the compressed size ('gzip', 'br'); plain
-// with Content-Length ('plain'); or plain without it ('chunked'). The host
-// counts the requests for each path, serves pages of its own (portals that
-// embed the game), and can make the next download of a file fail: cut short
-// by a connection closed early ('cut'), or refused ('refuse').
-function startHost() {
-  const sites = [];
-  const pages = new Map();
-  const faults = new Map();
-  const requests = new Map();
-  const encoded = new Map();
-  const encodedBody = (file, encoding) => {
-    const key = `${encoding} ${file}`;
-    if (!encoded.has(key)) {
-      const bytes = fs.readFileSync(file);
-      encoded.set(key, encoding === 'br' ? zlib.brotliCompressSync(bytes) : zlib.gzipSync(bytes));
-    }
-    return encoded.get(key);
-  };
-  // No time limits: on a busy machine a page may take minutes, and a
-  // connection the browser opened ahead of need must not be answered with a
-  // 408 that it then reads as the answer to its next request.
-  const limits = { requestTimeout: 0, headersTimeout: 0 };
-  const server = http.createServer(limits, (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-    requests.set(name, (requests.get(name) || 0) + 1);
-    if (pages.has(name)) {
-      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages.get(name));
-      return;
-    }
-    const fault = faults.get(name);
-    faults.delete(name);
-    const site = sites.find((candidate) => name.startsWith(candidate.path));
-    const relative = site ? name.slice(site.path.length) || 'index.html' : '';
-    const file = site ? path.join(site.folder, path.normalize(relative)) : '';
-    if (!site || !file.startsWith(site.folder) || !fs.existsSync(file) || !fs.statSync(file).isFile() ||
-        fault === 'refuse') {
-      response.writeHead(404).end();
-      return;
-    }
-    const headers = { 'Content-Type': kContentTypes[path.extname(file)] || 'application/octet-stream' };
-    const sending = site.sending(relative);
-    const accepted = request.headers['accept-encoding'] || '';
-    let body;
-    if ((sending === 'gzip' || sending === 'br') && accepted.includes(sending)) {
-      body = encodedBody(file, sending);
-      Object.assign(headers, { 'Content-Encoding': sending, Vary: 'Accept-Encoding' });
-    } else {
-      body = fs.readFileSync(file);
-    }
-    if (sending !== 'chunked') headers['Content-Length'] = body.length;
-    response.writeHead(200, headers);
-    if (fault === 'cut') {
-      response.write(body.subarray(0, body.length >> 1), () => response.socket.destroy());
-      return;
-    }
-    response.end(body);
-  });
-  const host = {
-    requests,
-    // Serves `folder` under `sitePath`, each file sent as `sending(file)` says.
-    addSite: (sitePath, folder, sending) => sites.push({ path: sitePath, folder: path.resolve(folder), sending }),
-    addPage: (pagePath, html) => pages.set(pagePath, html),
-    failNext: (filePath, fault) => faults.set(filePath, fault),
-    close: () => server.close(),
-  };
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    host.port = server.address().port;
-    resolve(host);
-  }));
-}
 
 // The game's console lines (the page logs its standard output; the browser's
 // own notices come as warnings) and every error, with a way to wait for a line.
