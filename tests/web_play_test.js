@@ -22,6 +22,7 @@ const { parseArgs } = require('node:util');
 const { chromium } = require('playwright-core');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
+const { shipHeightInPage } = require('./web/picture.js');
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -129,31 +130,7 @@ function frameCounts(page) {
 async function shipHeight(page) {
   const file = path.join(options.shots, `ship-${String(++shotCount).padStart(3, '0')}.png`);
   const png = (await page.locator('#canvas').screenshot({ path: file })).toString('base64');
-  const height = await page.evaluate(async (data) => {
-    const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
-    const canvas = new OffscreenCanvas(picture.width, picture.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(picture, 0, 0);
-    const { width, height } = picture;
-    const pixels = context.getImageData(0, 0, width, height).data;
-    const top = Math.floor(height * 0.17);
-    const rows = new Array(height).fill(0);
-    for (let y = top; y < height; ++y) {
-      for (let x = 0; x < Math.floor(width * 0.4); ++x) {
-        const at = (y * width + x) * 4;
-        const [r, g, b] = [pixels[at], pixels[at + 1], pixels[at + 2]];
-        if (b > 200 && g > 150 && b - r > 60) rows[y] += 1;
-      }
-    }
-    const band = Math.round(height * 0.1);
-    let best = { count: 0, centre: null };
-    let count = rows.slice(top, top + band).reduce((sum, n) => sum + n, 0);
-    for (let y = top; y + band <= height; ++y) {
-      if (count > best.count) best = { count, centre: y + band / 2 };
-      count += (rows[y + band] || 0) - rows[y];
-    }
-    return best.count > 20 ? best.centre / height : null;
-  }, png);
+  const height = await page.evaluate(shipHeightInPage, png);
   assert.notEqual(height, null, 'no ship found in the canvas');
   return height;
 }
