@@ -1,0 +1,629 @@
+// Plays the browser build in the engines beside Chromium that players meet:
+// Firefox (Debian's Firefox ESR, driven over WebDriver BiDi by puppeteer-core,
+// in a real window on an X server, where it has WebGL without a GPU) and
+// WebKit, the engine of Safari and of every browser on an iPhone or iPad
+// (WebKitGTK's MiniBrowser, driven by its WebDriver through
+// selenium-webdriver). In each: loading compressed from a sub-path, the
+// loading transcript, the gauge 10 then 9 after Space, Escape and Play again,
+// a cross-origin iframe taking the keyboard after a click, and play without
+// the network after one visit. A standard gamepad, as the Gamepad API reports
+// one, plays in Chromium and in Firefox: the stick and the d-pad steer, A
+// fires with the held repeat, two pads are kept apart, an unplugged pad lets
+// go, Back quits. Each engine's frames a second in light play are printed
+// beside that engine's floor, a page that only clears a WebGL canvas of the
+// game's size every frame. Run through web_engines_test.sh, under an X server.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync, spawn } = require('node:child_process');
+const fs = require('node:fs');
+const net = require('node:net');
+const path = require('node:path');
+const { after, before, test } = require('node:test');
+const { parseArgs } = require('node:util');
+const { chromium } = require('playwright-core');
+const puppeteer = require('puppeteer-core');
+const { Builder, By, Key } = require('selenium-webdriver');
+const { startHost } = require('./web/host.js');
+const { kTranscript } = require('./web/transcript.js');
+const { shipHeightInPage } = require('./web/picture.js');
+const { values: options } = parseArgs({
+  options: {
+    site: { type: 'string' },
+    'read-gauge': { type: 'string' },
+    tick: { type: 'string' },
+    chromium: { type: 'string' },
+    firefox: { type: 'string' },
+    'webkit-driver': { type: 'string' },
+    minibrowser: { type: 'string' },
+    shots: { type: 'string' },
+  },
+});
+
+// Every wait is for something the page or the game does; the limits are only
+// there so that a broken build fails instead of hanging. WebKit draws in
+// software at a few frames a second here, so its limits are wide.
+const kLoadLimitMs = 180000;
+const kPlayLimitMs = 90000;
+// How often a condition in the page is asked after, where a driver has no
+// way to wait on one itself.
+const kPollMs = 50;
+// How long frames are counted, in the game and in the floor.
+const kMeasureMs = 4000;
+// The page's size: the canvas shows the game at its own 1280x720.
+const kViewport = { width: 1280, height: 760 };
+
+// Put into every page the host serves, before the page's own script: the
+// console's lines and every error, where any driver can read them.
+function recordConsoleInPage() {
+  window.testLog = { lines: [], errors: [] };
+  for (const [kind, list] of [['log', 'lines'], ['error', 'errors']]) {
+    const write = console[kind];
+    console[kind] = function (...args) {
+      window.testLog[list].push(args.map(String).join(' '));
+      return write.apply(this, args);
+    };
+  }
+  window.addEventListener('error', (event) => window.testLog.errors.push(`uncaught: ${event.message}`));
+  window.addEventListener('unhandledrejection', (event) => window.testLog.errors.push(`unhandled: ${event.reason}`));
+}
+
+// Gamepads as the Gamepad API reports them, played by the test: a browser's
+// list from navigator.getGamepads(), a fresh snapshot at each call with a
+// null where no pad is, and gamepadconnected and gamepaddisconnected on the
+// window. Each pad has the standard mapping's 17 buttons and 4 axes.
+function gamepadsInPage() {
+  const kButtons = 17;
+  const slots = [null, null, null, null];
+  const snapshot = (pad) => ({
+    ...pad, axes: pad.axes.slice(), buttons: pad.buttons.map((button) => ({ ...button })),
+  });
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {
+    configurable: true,
+    value: () => slots.map((pad) => (pad === null ? null : snapshot(pad))),
+  });
+  const announce = (type, pad) => {
+    const event = new Event(type);
+    Object.defineProperty(event, 'gamepad', { value: snapshot(pad) });
+    window.dispatchEvent(event);
+  };
+  const changed = (pad) => { pad.timestamp = performance.now(); };
+  window.testPads = {
+    plug(index) {
+      slots[index] = {
+        id: `Test pad ${index} (STANDARD GAMEPAD Vendor: 045e Product: 02ea)`, index, mapping: 'standard',
+        connected: true, timestamp: performance.now(), axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: kButtons }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      announce('gamepadconnected', slots[index]);
+    },
+    unplug(index) {
+      const pad = slots[index];
+      slots[index] = null;
+      pad.connected = false;
+      announce('gamepaddisconnected', pad);
+    },
+    press(index, button, down) {
+      const pad = slots[index];
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      changed(pad);
+    },
+    lean(index, axis, value) {
+      const pad = slots[index];
+      pad.axes[axis] = value;
+      changed(pad);
+    },
+    // A press held for `ms` by the page's own clock, so that its length does
+    // not depend on how quickly the driver answers.
+    hold(index, button, ms) {
+      this.press(index, button, true);
+      return new Promise((resolve) => setTimeout(() => {
+        this.press(index, button, false);
+        resolve();
+      }, ms));
+    },
+  };
+}
+
+// The standard mapping's buttons and axes.
+const kPadA = 0;
+const kPadBack = 8;
+const kPadStart = 9;
+const kPadUp = 12;
+const kPadDown = 13;
+const kPadLeftY = 1;
+// Heights, as shares of the canvas's, that the ship passes only near its top
+// and bottom bounds.
+const kTop = 0.3;
+const kBottom = 0.7;
+
+const script = (...functions) => functions.map((fn) => `(${fn})();`).join('\n');
+
+// A page that only clears a canvas of the game's size with WebGL, without
+// antialiasing, every animation frame: the most any page drawing that canvas
+// can get from the engine.
+const kFloorPage = `<!doctype html><title>Floor</title><link rel="icon" href="data:,">
+<body style="margin:0;background:#000"><canvas id="canvas" width="1280" height="720"></canvas><script>
+window.floorFrames = 0;
+const gl = document.getElementById('canvas').getContext('webgl2', { antialias: false }) ||
+  document.getElementById('canvas').getContext('webgl', { antialias: false });
+const frame = () => {
+  gl.clearColor(0, 0, window.floorFrames % 2 ? 0.1 : 0, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  window.floorFrames += 1;
+  requestAnimationFrame(frame);
+};
+requestAnimationFrame(frame);
+</script>`;
+
+// --- Each engine behind one small set of calls --------------------------
+//
+// A view is a page, or the game's frame inside a page: run(fn, arg) runs a
+// function in it and returns what it returns; click(selector); key('press' |
+// 'down' | 'up', name) with the names 'Space', 'Enter', 'Escape' and the
+// arrows (keys go to whatever has the focus); shot(selector, file) saves a
+// picture of an element; page.frame() gives the view of the first iframe.
+
+// Chromium, headless, through playwright-core.
+async function openChromium() {
+  const browser = await chromium.launch({
+    executablePath: options.chromium,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'],
+  });
+  const context = await browser.newContext({ viewport: kViewport });
+  const page = await context.newPage();
+  const view = (target, keyboard) => ({
+    run: (fn, arg) => target.evaluate(fn, arg),
+    click: (selector) => target.locator(selector).click(),
+    key: (action, name) => keyboard[action](name),
+    shot: async (selector, file) => target.locator(selector).screenshot({ path: file }),
+  });
+  return {
+    name: 'Chromium',
+    page: {
+      ...view(page, page.keyboard),
+      goto: (url) => page.goto(url),
+      reload: () => page.reload(),
+      pageShot: (file) => page.screenshot({ path: file }),
+      frame: async () => view(await (await page.$('iframe')).contentFrame(), page.keyboard),
+    },
+    close: () => browser.close(),
+  };
+}
+
+// Firefox in a real window (headless, it has no WebGL without a GPU), over
+// WebDriver BiDi.
+async function openFirefox() {
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: options.firefox, headless: false,
+    defaultViewport: kViewport,
+    extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 },
+  });
+  const page = await browser.newPage();
+  const kKeys = { Space: ' ' };
+  const view = (target) => ({
+    run: (fn, arg) => target.evaluate(fn, arg),
+    click: (selector) => target.click(selector),
+    key: (action, name) => page.keyboard[action](kKeys[name] || name),
+    shot: async (selector, file) => (await target.$(selector)).screenshot({ path: file }),
+  });
+  return {
+    name: 'Firefox',
+    page: {
+      ...view(page),
+      goto: (url) => page.goto(url),
+      reload: () => page.reload(),
+      pageShot: (file) => page.screenshot({ path: file }),
+      frame: async () => view(await (await page.$('iframe')).contentFrame()),
+    },
+    close: () => browser.close(),
+  };
+}
+
+const freePort = () => new Promise((resolve) => {
+  const server = net.createServer().listen(0, '127.0.0.1', () => {
+    const { port } = server.address();
+    server.close(() => resolve(port));
+  });
+});
+
+// WebKit: WebKitGTK's WebDriver starts its MiniBrowser in a real window.
+// Its driver runs no script before a page's own, so the host puts the
+// test's hooks into the page.
+async function openWebKit() {
+  const port = await freePort();
+  const server = spawn(options['webkit-driver'], [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
+  const serverEnded = new Promise((resolve) => server.once('exit', resolve));
+  const driver = await connectWebKit(port, serverEnded);
+  // The window's chrome takes some of its height: the page gets the rest.
+  await driver.manage().window().setRect({ width: kViewport.width, height: kViewport.height + 100 });
+  const inner = await driver.executeScript('return [window.innerWidth, window.innerHeight]');
+  await driver.manage().window().setRect({
+    width: 2 * kViewport.width - inner[0], height: kViewport.height + 100 + kViewport.height - inner[1],
+  });
+  const kKeys = {
+    Space: Key.SPACE, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
+  };
+  // A driver works in one document at a time: each call of a view enters
+  // the view's document first.
+  const view = (enter) => ({
+    run: async (fn, arg) => {
+      await enter();
+      return driver.executeScript(`return (${fn}).apply(null, arguments)`, arg === undefined ? null : arg);
+    },
+    click: async (selector) => {
+      await enter();
+      await (await driver.findElement(By.css(selector))).click();
+    },
+    key: async (action, name) => {
+      const actions = driver.actions();
+      if (action === 'press') await actions.keyDown(kKeys[name]).keyUp(kKeys[name]).perform();
+      else if (action === 'down') await actions.keyDown(kKeys[name]).perform();
+      else await actions.keyUp(kKeys[name]).perform();
+    },
+    shot: async (selector, file) => {
+      await enter();
+      const png = await (await driver.findElement(By.css(selector))).takeScreenshot();
+      fs.writeFileSync(file, Buffer.from(png, 'base64'));
+    },
+  });
+  const top = () => driver.switchTo().defaultContent();
+  return {
+    name: 'WebKit',
+    page: {
+      ...view(top),
+      goto: async (url) => {
+        await top();
+        await driver.get(url);
+      },
+      reload: async () => {
+        await top();
+        await driver.navigate().refresh();
+      },
+      pageShot: async (file) => {
+        await top();
+        fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+      },
+      frame: async () => view(async () => {
+        await top();
+        await driver.switchTo().frame(await driver.findElement(By.css('iframe')));
+      }),
+    },
+    close: async () => {
+      await driver.quit().catch(() => {});
+      server.kill();
+      await serverEnded;
+    },
+  };
+}
+
+// The driver listens a moment after it starts.
+async function connectWebKit(port, serverEnded) {
+  let ended = false;
+  serverEnded.then(() => { ended = true; });
+  const limit = Date.now() + kLoadLimitMs;
+  for (;;) {
+    try {
+      return await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: options.minibrowser, args: ['--automation'] },
+      }).build();
+    } catch (error) {
+      if (ended || Date.now() > limit || !/ECONNREFUSED/.test(String(error))) throw error;
+      await new Promise((resolve) => setTimeout(resolve, kPollMs));
+    }
+  }
+}
+
+// --- What every engine is asked -----------------------------------------
+
+// Asks the view until `fn(arg)` holds there; returns what it gave.
+async function waitIn(view, fn, arg, what, limitMs = kPlayLimitMs) {
+  const limit = Date.now() + limitMs;
+  for (;;) {
+    const value = await view.run(fn, arg);
+    if (value) return value;
+    if (Date.now() > limit) assert.fail(`${what} never came`);
+    await new Promise((resolve) => setTimeout(resolve, kPollMs));
+  }
+}
+
+const log = (view) => view.run(() => window.testLog);
+const waitForStatus = (view, text) => waitIn(view,
+  (wanted) => document.getElementById('status') !== null && document.getElementById('status').textContent === wanted &&
+    !document.getElementById('start').hidden, text, `the line "${text}"`, kLoadLimitMs);
+const waitForLines = (view, count, what) => waitIn(view, (wanted) => window.testLog.lines.length >= wanted, count,
+  what);
+const waitFrames = async (view, frames) => {
+  const now = await view.run(() => zephraneFrames);
+  await waitIn(view, (until) => zephraneFrames >= until, now + frames, `${frames} frames`);
+};
+
+let shotCount = 0;
+const shotFile = (engine, what) => path.join(options.shots,
+  `${engine.name.toLowerCase()}-${what}-${String(++shotCount).padStart(3, '0')}.png`);
+
+async function readGauge(engine, view) {
+  const file = shotFile(engine, 'canvas');
+  await view.shot('#canvas', file);
+  return Number(execFileSync(options['read-gauge'], [file, options.tick], { encoding: 'utf8' }).trim());
+}
+
+// Pictures of the canvas until the gauge shows the ticks expected.
+async function waitForGauge(engine, view, ticks) {
+  const limit = Date.now() + kPlayLimitMs;
+  let seen;
+  while (Date.now() < limit) {
+    seen = await readGauge(engine, view);
+    if (seen === ticks) return;
+  }
+  assert.fail(`the gauge never showed ${ticks} ticks in ${engine.name}; last seen ${seen}`);
+}
+
+// Where the ship is, as a share of the canvas's height; decoded by the page.
+async function shipHeight(engine, view) {
+  const file = shotFile(engine, 'ship');
+  await view.shot('#canvas', file);
+  const height = await view.run(shipHeightInPage, fs.readFileSync(file).toString('base64'));
+  assert.notEqual(height, null, 'no ship found in the canvas');
+  return height;
+}
+
+async function waitForShip(engine, view, done, what) {
+  const limit = Date.now() + kPlayLimitMs;
+  let seen;
+  while (Date.now() < limit) {
+    seen = await shipHeight(engine, view);
+    if (done(seen)) return seen;
+  }
+  assert.fail(`the ship never ${what} in ${engine.name}; last seen at ${seen}`);
+}
+
+// A click starts the game; its whole transcript comes, then the full gauge,
+// and a shot fired with Space takes one tick.
+async function startAndShoot(engine, view, { keys = view, from = '#start' } = {}) {
+  const before = (await log(view)).lines.length;
+  await view.click(from);
+  await waitForLines(view, before + kTranscript.length, 'the loading transcript');
+  assert.deepEqual((await log(view)).lines.slice(before, before + kTranscript.length), kTranscript);
+  await waitForGauge(engine, view, 10);
+  await keys.key('press', 'Space');
+  await waitForGauge(engine, view, 9);
+}
+
+// Frames a second counted by the page's clock, of the game's loop or the
+// floor's; the driver's own time never counts.
+const framesPerSecond = (view, counter) => view.run(async ([name, ms]) => {
+  const count = () => (name === 'game' ? zephraneFrames : window.floorFrames);
+  const from = [count(), performance.now()];
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  return ((count() - from[0]) * 1000) / (performance.now() - from[1]);
+}, [counter, kMeasureMs]);
+
+// --- The host and the sites ----------------------------------------------
+
+// The main play takes its wasm gzip-compressed and its data
+// brotli-compressed from a sub-path; the iframe's copy comes plain with
+// Content-Length, the copy played offline without it; the pads' copy has the
+// test's gamepads.
+const kGamePath = '/games/zephrane/';
+const kPlainPath = '/plain/zephrane/';
+const kOfflinePath = '/offline/zephrane/';
+const kPadPath = '/pads/zephrane/';
+const compressedBy = (file) => (file.endsWith('.data') ? 'br' : 'gzip');
+const kGameFiles = ['zephrane.js', 'zephrane.wasm', 'zephrane.data'];
+let host;
+let origin;
+before(async () => {
+  fs.mkdirSync(options.shots, { recursive: true });
+  host = await startHost();
+  origin = `http://127.0.0.1:${host.port}`;
+  const pageScript = script(recordConsoleInPage);
+  host.addSite(kGamePath, options.site, compressedBy, { pageScript });
+  host.addSite(kPlainPath, options.site, () => 'plain', { pageScript });
+  host.addSite(kOfflinePath, options.site, () => 'chunked', { pageScript });
+  host.addSite(kPadPath, options.site, compressedBy, { pageScript: script(recordConsoleInPage, gamepadsInPage) });
+  // The portal is another origin: the same host reached by another name.
+  host.addPage('/portal.html', '<!doctype html><title>Portal</title><link rel="icon" href="data:,">' +
+    `<body style="margin:0"><iframe src="${origin}${kPlainPath}" width="1000" height="600" ` +
+    'allow="fullscreen; autoplay" style="border:0"></iframe>');
+  host.addPage('/floor.html', kFloorPage);
+});
+after(() => host.close());
+
+// Frames a second of each engine, printed together at the end.
+const frames = [];
+after(() => {
+  for (const { engine, game, floor } of frames) {
+    console.log(`# ${engine}: the game ${game.toFixed(1)} frames a second in light play, its floor ` +
+      `${floor.toFixed(1)}: ${(game / floor).toFixed(2)} of the floor`);
+  }
+});
+
+// Light play: the start screen gone, the ship still, nothing fired.
+async function measureFrames(t, engine) {
+  await engine.page.goto(origin + kGamePath);
+  await waitForStatus(engine.page, 'Click to start');
+  await engine.page.click('#start');
+  await waitForGauge(engine, engine.page, 10);
+  const game = await framesPerSecond(engine.page, 'game');
+  await engine.page.goto(`${origin}/floor.html`);
+  await waitIn(engine.page, () => window.floorFrames > 10, undefined, 'the floor\'s frames');
+  const floor = await framesPerSecond(engine.page, 'floor');
+  frames.push({ engine: engine.name, game, floor });
+  t.diagnostic(`${engine.name}: the game ${game.toFixed(1)} frames a second, the floor ${floor.toFixed(1)}, ` +
+    `ratio ${(game / floor).toFixed(2)}`);
+  assert.ok(game > 0 && floor > 0, `no frames: the game ${game}, the floor ${floor}`);
+}
+
+// What every engine besides Chromium is asked (Chromium's own test asks it
+// all and more).
+async function playsEverywhere(t, engine) {
+  const { page } = engine;
+
+  await t.test('compressed downloads load from a sub-path; the keyboard plays', async () => {
+    await page.goto(origin + kGamePath);
+    await waitForStatus(page, 'Click to start');
+    const compressed = await page.run((files) => files.map((file) => {
+      const entry = performance.getEntriesByName(new URL(file, location.href).href)[0];
+      return entry ? [entry.encodedBodySize, entry.decodedBodySize] : null;
+    }), ['zephrane.wasm', 'zephrane.data']);
+    if (compressed.every((sizes) => sizes !== null && sizes[1] > 0)) {
+      assert.ok(compressed.every(([encoded, decoded]) => encoded < decoded), `sizes: ${JSON.stringify(compressed)}`);
+    } else {
+      // The host's own count says the files were asked for from the sub-path.
+      t.diagnostic(`${engine.name} gives no sizes of the downloads (${JSON.stringify(compressed)}): ` +
+        'that they came compressed is taken from the host alone');
+    }
+    assert.ok(kGameFiles.every((file) => host.requests.get(kGamePath + file) >= 1));
+    await startAndShoot(engine, page);
+    await waitIn(page, () => window.testLog.lines.includes('Deleting a projectile'), undefined,
+      '"Deleting a projectile"');
+    await page.pageShot(path.join(options.shots, `${engine.name.toLowerCase()}.png`));
+    assert.deepEqual((await log(page)).errors, []);
+  });
+
+  await t.test('Escape ends play; Play again plays without fetching the game again', async () => {
+    const fetched = kGameFiles.map((file) => host.requests.get(kGamePath + file));
+    await page.key('press', 'Escape');
+    await waitIn(page, () => !document.getElementById('ended').hidden, undefined, 'the Play again button');
+    await startAndShoot(engine, page, { from: '#again' });
+    assert.deepEqual(kGameFiles.map((file) => host.requests.get(kGamePath + file)), fetched);
+    assert.deepEqual((await log(page)).errors, []);
+  });
+
+  await t.test('inside a cross-origin iframe, a click gives the game the keyboard', async () => {
+    await page.goto(`http://localhost:${host.port}/portal.html`);
+    const frame = await page.frame();
+    await waitForStatus(frame, 'Click to start');
+    await startAndShoot(engine, frame, { keys: page });
+    assert.deepEqual((await log(frame)).errors, []);
+  });
+
+  await t.test('after one visit, the game loads and plays without the network', async () => {
+    await page.goto(origin + kOfflinePath);
+    await waitForStatus(page, 'Click to start');
+    const worker = await page.run(async () => {
+      if (!('serviceWorker' in navigator)) return 'no serviceWorker in navigator';
+      const ready = await Promise.race([navigator.serviceWorker.ready.then(() => 'ready'),
+        new Promise((resolve) => setTimeout(() => resolve('not ready in 30 s'), 30000))]);
+      return ready;
+    });
+    const warned = (await log(page)).lines.concat((await log(page)).errors).filter((line) => /offline/i.test(line));
+    if (worker !== 'ready') {
+      t.diagnostic(`${engine.name} keeps no service worker here (${worker}; ${warned.join(' ')}): offline play ` +
+        'is not checked in it; the page still loads and plays from the network');
+      await startAndShoot(engine, page);
+      return;
+    }
+    host.setOffline(true);
+    try {
+      await page.reload();
+      await waitForStatus(page, 'Click to start');
+      assert.ok(await page.run(() => navigator.serviceWorker.controller !== null), 'no worker controls the page');
+      await startAndShoot(engine, page);
+    } finally {
+      host.setOffline(false);
+    }
+    assert.deepEqual((await log(page)).errors, []);
+  });
+
+  await t.test('frames a second in light play, against the floor', (sub) => measureFrames(sub, engine));
+}
+
+// Runs `body` with the engine open, and closes it however the body ends.
+async function withEngine(open, body) {
+  const engine = await open();
+  try {
+    await body(engine);
+  } finally {
+    await engine.close();
+  }
+}
+
+test('the browser build plays in Firefox', (t) => withEngine(openFirefox, (engine) => playsEverywhere(t, engine)));
+test('the browser build plays in WebKit', (t) => withEngine(openWebKit, (engine) => playsEverywhere(t, engine)));
+
+// A standard gamepad plays as a controller plays the desktop game. The
+// first pad is plugged in before the game starts, the second during play.
+async function padsPlay(t, engine) {
+  const { page } = engine;
+  const pads = (fn, ...args) => page.run(([name, values]) => window.testPads[name](...values), [fn, args]);
+  await page.goto(origin + kPadPath);
+  await waitForStatus(page, 'Click to start');
+  await pads('plug', 0);
+  await page.click('#start');
+  await waitForGauge(engine, page, 10);
+  await pads('plug', 1);
+  await waitFrames(page, 5);
+
+  await t.test('a short press of A fires one shot, of Start another', async () => {
+    await pads('hold', 0, kPadA, 80);
+    await waitForGauge(engine, page, 9);
+    await pads('hold', 1, kPadStart, 80);
+    await waitForGauge(engine, page, 8);
+    await waitFrames(page, 20);
+    assert.equal(await readGauge(engine, page), 8);
+  });
+
+  await t.test('A held repeats, after half a second, and stops on release', async () => {
+    // Held 0.65 s: the press and one to five repeats, at most one a frame.
+    await pads('hold', 0, kPadA, 650);
+    await waitFrames(page, 3);
+    const gauge = await readGauge(engine, page);
+    assert.ok(gauge <= 6 && gauge >= 2, `the gauge reads ${gauge} after A was held 0.65 s from 8`);
+    await waitFrames(page, 30);
+    assert.equal(await readGauge(engine, page), gauge, 'the shots went on after A was let go');
+  });
+
+  await t.test('the left stick and the d-pad steer; each pad is a source of its own', async () => {
+    const start = await shipHeight(engine, page);
+    await pads('lean', 0, kPadLeftY, 1);
+    await waitForShip(engine, page, (height) => height > start + 0.05, 'dived on the stick');
+    await pads('lean', 0, kPadLeftY, 0);
+    await waitFrames(page, 5);
+    const stopped = await shipHeight(engine, page);
+    await waitFrames(page, 20);
+    assert.ok(Math.abs(await shipHeight(engine, page) - stopped) < 0.02, 'the ship went on after the stick');
+    assert.ok(stopped < kBottom, `the ship went on to its bottom bound (${stopped}) after the stick`);
+    // The second pad holds up; the first presses and lets go of up: the
+    // ship climbs on to its top bound, which only a direction still held
+    // takes it to.
+    await pads('press', 1, kPadUp, true);
+    await pads('hold', 0, kPadUp, 100);
+    await waitForShip(engine, page, (height) => height < kTop, 'climbed on while the second pad held up');
+    await pads('press', 1, kPadUp, false);
+  });
+
+  await t.test('the keyboard is a source of its own beside the pads', async () => {
+    await page.key('down', 'ArrowDown');
+    await pads('hold', 1, kPadDown, 100);
+    await waitForShip(engine, page, (height) => height > kBottom, 'dived on while the arrow was held');
+    await page.key('up', 'ArrowDown');
+  });
+
+  await t.test('an unplugged pad lets go of what it held', async () => {
+    await pads('press', 0, kPadUp, true);
+    await waitForShip(engine, page, (height) => height < 0.5, 'climbed on the d-pad');
+    await pads('unplug', 0);
+    await waitFrames(page, 5);
+    const stopped = await shipHeight(engine, page);
+    await waitFrames(page, 20);
+    assert.ok(Math.abs(await shipHeight(engine, page) - stopped) < 0.02, 'the ship went on after the unplug');
+    assert.ok(stopped > kTop, `the ship went on to its top bound (${stopped}) after the unplug`);
+  });
+
+  await t.test('Back quits', async () => {
+    await pads('hold', 1, kPadBack, 80);
+    await waitIn(page, () => !document.getElementById('ended').hidden, undefined, 'the end of play');
+    await page.pageShot(path.join(options.shots, `${engine.name.toLowerCase()}-pads.png`));
+    assert.deepEqual((await log(page)).errors, []);
+  });
+}
+
+test('a standard gamepad plays in Chromium', (t) => withEngine(openChromium, async (engine) => {
+  await padsPlay(t, engine);
+  await t.test('frames a second in light play, against the floor', (sub) => measureFrames(sub, engine));
+}));
+test('a standard gamepad plays in Firefox', (t) => withEngine(openFirefox, (engine) => padsPlay(t, engine)));
