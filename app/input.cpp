@@ -222,6 +222,29 @@ void handleStick(Game& game, const SDL_ControllerAxisEvent& event)
     holdDirections(game, controller->stick, (controller->stick & ~(negative | positive)) | leaning);
 }
 
+#ifdef __EMSCRIPTEN__
+// SDL's browser joysticks take the first reading of each axis that differs
+// from the pad's state when plugged in as where that axis rests, and send no
+// event for it: the first lean of a stick, and its return to the centre,
+// would go unheard. The value SDL keeps is right all the same, so in play
+// each open controller's stick is read every frame as well.
+void followSticks(Game& game)
+{
+    for (int device = 0; device < SDL_NumJoysticks(); ++device) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        SDL_GameController* controller = SDL_GameControllerFromInstanceID(id);
+        if (controller == nullptr) continue;
+        for (const SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY}) {
+            SDL_ControllerAxisEvent reading{};
+            reading.which = id;
+            reading.axis = static_cast<Uint8>(axis);
+            reading.value = SDL_GameControllerGetAxis(controller, axis);
+            handleStick(game, reading);
+        }
+    }
+}
+#endif
+
 // An unplugged controller lets go of everything it held, in every phase: no
 // one is left to release it. Its last releases may have come on the start
 // screen, which loses them.
@@ -287,4 +310,7 @@ void pollInput(Game& game)
         }
     }
     repeatHeldFire(game, startScreen);
+#ifdef __EMSCRIPTEN__
+    if (!startScreen) followSticks(game);
+#endif
 }

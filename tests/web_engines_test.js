@@ -113,14 +113,14 @@ function gamepadsInPage() {
       pad.axes[axis] = value;
       changed(pad);
     },
-    // A press held for `ms` by the page's own clock, so that its length does
-    // not depend on how quickly the driver answers.
+    // What is to happen `ms` later by the page's own clock, so that a press
+    // or a lean lasts as long as it should however slowly the driver answers.
+    after(ms, name, ...args) {
+      return new Promise((resolve) => setTimeout(() => resolve(this[name](...args)), ms));
+    },
     hold(index, button, ms) {
       this.press(index, button, true);
-      return new Promise((resolve) => setTimeout(() => {
-        this.press(index, button, false);
-        resolve();
-      }, ms));
+      return this.after(ms, 'press', index, button, false);
     },
   };
 }
@@ -129,12 +129,10 @@ function gamepadsInPage() {
 const kPadA = 0;
 const kPadBack = 8;
 const kPadStart = 9;
-const kPadUp = 12;
 const kPadDown = 13;
 const kPadLeftY = 1;
-// Heights, as shares of the canvas's, that the ship passes only near its top
-// and bottom bounds.
-const kTop = 0.3;
+// A height, as a share of the canvas's, that the ship passes only near its
+// bottom bound.
 const kBottom = 0.7;
 
 const script = (...functions) => functions.map((fn) => `(${fn})();`).join('\n');
@@ -547,6 +545,10 @@ test('the browser build plays in WebKit', (t) => withEngine(openWebKit, (engine)
 
 // A standard gamepad plays as a controller plays the desktop game. The
 // first pad is plugged in before the game starts, the second during play.
+// Each check is made in a fresh game, ended with Back on the second pad and
+// started again with Play again, before any enemy is near; on a slow machine
+// one may still come in time and ram the ship (the gauge then reads 0), and
+// the check is made again in another fresh game.
 async function padsPlay(t, engine) {
   const { page } = engine;
   const pads = (fn, ...args) => page.run(([name, values]) => window.testPads[name](...values), [fn, args]);
@@ -556,67 +558,99 @@ async function padsPlay(t, engine) {
   await page.click('#start');
   await waitForGauge(engine, page, 10);
   await pads('plug', 1);
-  await waitFrames(page, 5);
 
-  await t.test('a short press of A fires one shot, of Start another', async () => {
+  const inFreshGame = async (check) => {
+    const kAttempts = 3;
+    for (let attempt = 1; ; ++attempt) {
+      await pads('hold', 1, kPadBack, 80);
+      await waitIn(page, () => !document.getElementById('ended').hidden, undefined, 'the end of play after Back');
+      await page.click('#again');
+      await waitForGauge(engine, page, 10);
+      const result = await check();
+      if (await readGauge(engine, page) === 0 && attempt < kAttempts) {
+        t.diagnostic(`attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+        continue;
+      }
+      result();
+      return;
+    }
+  };
+  // A move short enough to leave the ship well above its bottom bound.
+  const kMoveMs = 150;
+  // The ship, after the last move, stays where it stopped.
+  const stillAfter = async () => {
+    await waitFrames(page, 5);
+    const stopped = await shipHeight(engine, page);
+    await waitFrames(page, 20);
+    return [stopped, await shipHeight(engine, page)];
+  };
+  const stayed = (start, [stopped, later], what) => {
+    assert.ok(stopped > start + 0.02, `the ship did not dive (from ${start} to ${stopped}) before ${what}`);
+    assert.ok(Math.abs(later - stopped) < 0.02, `the ship went on from ${stopped} to ${later} after ${what}`);
+    assert.ok(stopped < kBottom, `the ship went on to its bottom bound (${stopped}) after ${what}`);
+  };
+
+  await t.test('a short press of A fires one shot, of Start another', () => inFreshGame(async () => {
     await pads('hold', 0, kPadA, 80);
     await waitForGauge(engine, page, 9);
     await pads('hold', 1, kPadStart, 80);
     await waitForGauge(engine, page, 8);
     await waitFrames(page, 20);
-    assert.equal(await readGauge(engine, page), 8);
-  });
+    const gauge = await readGauge(engine, page);
+    return () => assert.equal(gauge, 8);
+  }));
 
-  await t.test('A held repeats, after half a second, and stops on release', async () => {
+  await t.test('A held repeats, after half a second, and stops on release', () => inFreshGame(async () => {
     // Held 0.65 s: the press and one to five repeats, at most one a frame.
     await pads('hold', 0, kPadA, 650);
     await waitFrames(page, 3);
     const gauge = await readGauge(engine, page);
-    assert.ok(gauge <= 6 && gauge >= 2, `the gauge reads ${gauge} after A was held 0.65 s from 8`);
     await waitFrames(page, 30);
-    assert.equal(await readGauge(engine, page), gauge, 'the shots went on after A was let go');
-  });
+    const later = await readGauge(engine, page);
+    return () => {
+      assert.ok(gauge <= 8 && gauge >= 4, `the gauge reads ${gauge} after A was held 0.65 s`);
+      assert.equal(later, gauge, 'the shots went on after A was let go');
+    };
+  }));
 
-  await t.test('the left stick and the d-pad steer; each pad is a source of its own', async () => {
+  await t.test('the left stick steers, and a stick let go stops the ship', () => inFreshGame(async () => {
     const start = await shipHeight(engine, page);
     await pads('lean', 0, kPadLeftY, 1);
-    await waitForShip(engine, page, (height) => height > start + 0.05, 'dived on the stick');
-    await pads('lean', 0, kPadLeftY, 0);
-    await waitFrames(page, 5);
-    const stopped = await shipHeight(engine, page);
-    await waitFrames(page, 20);
-    assert.ok(Math.abs(await shipHeight(engine, page) - stopped) < 0.02, 'the ship went on after the stick');
-    assert.ok(stopped < kBottom, `the ship went on to its bottom bound (${stopped}) after the stick`);
-    // The second pad holds up; the first presses and lets go of up: the
-    // ship climbs on to its top bound, which only a direction still held
-    // takes it to.
-    await pads('press', 1, kPadUp, true);
-    await pads('hold', 0, kPadUp, 100);
-    await waitForShip(engine, page, (height) => height < kTop, 'climbed on while the second pad held up');
-    await pads('press', 1, kPadUp, false);
-  });
+    await pads('after', kMoveMs, 'lean', 0, kPadLeftY, 0);
+    const heights = await stillAfter();
+    return () => stayed(start, heights, 'the stick was let go');
+  }));
 
-  await t.test('the keyboard is a source of its own beside the pads', async () => {
+  await t.test('the d-pad steers; a direction one pad holds stays held when another lets go', () =>
+    inFreshGame(async () => {
+      // Only a direction still held takes the ship on to its bottom bound.
+      await pads('press', 1, kPadDown, true);
+      await pads('hold', 0, kPadDown, 100);
+      await waitForShip(engine, page, (height) => height > kBottom, 'dived on while the second pad held down');
+      await pads('press', 1, kPadDown, false);
+      return () => {};
+    }));
+
+  await t.test('the keyboard is a source of its own beside the pads', () => inFreshGame(async () => {
     await page.key('down', 'ArrowDown');
     await pads('hold', 1, kPadDown, 100);
     await waitForShip(engine, page, (height) => height > kBottom, 'dived on while the arrow was held');
     await page.key('up', 'ArrowDown');
-  });
+    return () => {};
+  }));
 
-  await t.test('an unplugged pad lets go of what it held', async () => {
-    await pads('press', 0, kPadUp, true);
-    await waitForShip(engine, page, (height) => height < 0.5, 'climbed on the d-pad');
-    await pads('unplug', 0);
-    await waitFrames(page, 5);
-    const stopped = await shipHeight(engine, page);
-    await waitFrames(page, 20);
-    assert.ok(Math.abs(await shipHeight(engine, page) - stopped) < 0.02, 'the ship went on after the unplug');
-    assert.ok(stopped > kTop, `the ship went on to its top bound (${stopped}) after the unplug`);
-  });
-
-  await t.test('Back quits', async () => {
+  await t.test('an unplugged pad lets go of what it held; Back quits', async () => {
+    await inFreshGame(async () => {
+      const start = await shipHeight(engine, page);
+      await pads('press', 0, kPadDown, true);
+      await pads('after', kMoveMs, 'unplug', 0);
+      const heights = await stillAfter();
+      // Plugged in again, for another attempt.
+      await pads('plug', 0);
+      return () => stayed(start, heights, 'the pad was unplugged');
+    });
     await pads('hold', 1, kPadBack, 80);
-    await waitIn(page, () => !document.getElementById('ended').hidden, undefined, 'the end of play');
+    await waitIn(page, () => !document.getElementById('ended').hidden, undefined, 'the end of play after Back');
     await page.pageShot(path.join(options.shots, `${engine.name.toLowerCase()}-pads.png`));
     assert.deepEqual((await log(page)).errors, []);
   });

@@ -38,7 +38,7 @@ export NODE_PATH="$web/node/node_modules"
 # Each browser gets a home of its own, away from the user's profiles.
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-HOME="$home" xvfb-run -a -s "-screen 0 1600x1000x24" node --test-concurrency=1 "$root/tests/web_engines_test.js" \
+HOME="$home" xvfb-run -a -s "-screen 0 1600x1000x24" node --test-concurrency=1 ${ZEPHRANE_TEST_FILTER:+--test-name-pattern="$ZEPHRANE_TEST_FILTER"} "$root/tests/web_engines_test.js" \
   --site "$web/site" --read-gauge "${1:?usage: web_engines_test.sh READ_GAUGE}" --tick "$root/Assets/power_tick.png" \
   --chromium "$(command -v chromium)" --firefox "$(command -v firefox-esr)" \
   --webkit-driver "$(command -v WebKitWebDriver)" --minibrowser "$minibrowser" --shots "$web/test-shots/engines"
