@@ -179,6 +179,7 @@ async function openChromium() {
   });
   return {
     name: 'Chromium',
+    picturesFrames: true,
     page: {
       ...view(page, page.keyboard),
       goto: (url) => page.goto(url),
@@ -208,6 +209,7 @@ async function openFirefox() {
   });
   return {
     name: 'Firefox',
+    picturesFrames: true,
     page: {
       ...view(page),
       goto: (url) => page.goto(url),
@@ -269,6 +271,7 @@ async function openWebKit() {
   const top = () => driver.switchTo().defaultContent();
   return {
     name: 'WebKit',
+    picturesFrames: false,
     page: {
       ...view(top),
       goto: async (url) => {
@@ -463,18 +466,21 @@ async function playsEverywhere(t, engine) {
   await t.test('compressed downloads load from a sub-path; the keyboard plays', async () => {
     await page.goto(origin + kGamePath);
     await waitForStatus(page, 'Click to start');
-    const compressed = await page.run((files) => files.map((file) => {
+    const files = ['zephrane.wasm', 'zephrane.data'];
+    const sizes = await page.run((names) => names.map((file) => {
       const entry = performance.getEntriesByName(new URL(file, location.href).href)[0];
       return entry ? [entry.encodedBodySize, entry.decodedBodySize] : null;
-    }), ['zephrane.wasm', 'zephrane.data']);
-    if (compressed.every((sizes) => sizes !== null && sizes[1] > 0)) {
-      assert.ok(compressed.every(([encoded, decoded]) => encoded < decoded), `sizes: ${JSON.stringify(compressed)}`);
-    } else {
-      // The host's own count says the files were asked for from the sub-path.
-      t.diagnostic(`${engine.name} gives no sizes of the downloads (${JSON.stringify(compressed)}): ` +
-        'that they came compressed is taken from the host alone');
-    }
+    }), files);
     assert.ok(kGameFiles.every((file) => host.requests.get(kGamePath + file) >= 1));
+    // The host compresses what the browser accepts: an engine that takes
+    // no brotli over plain HTTP gets that file as it is.
+    const compressed = files.filter((file, index) => {
+      const { encoding, accepted } = host.sent.get(kGamePath + file);
+      if (encoding === null) t.diagnostic(`${engine.name} took ${file} plain: it accepts only "${accepted}"`);
+      else assert.ok(sizes[index][0] < sizes[index][1], `${file}: ${JSON.stringify(sizes[index])}`);
+      return encoding !== null;
+    });
+    assert.ok(compressed.length > 0, `${engine.name} took no file compressed`);
     await startAndShoot(engine, page);
     await waitIn(page, () => window.testLog.lines.includes('Deleting a projectile'), undefined,
       '"Deleting a projectile"');
@@ -495,7 +501,25 @@ async function playsEverywhere(t, engine) {
     await page.goto(`http://localhost:${host.port}/portal.html`);
     const frame = await page.frame();
     await waitForStatus(frame, 'Click to start');
-    await startAndShoot(engine, frame, { keys: page });
+    if (!engine.picturesFrames) {
+      // Its driver pictures an element inside a frame from the wrong place,
+      // so the gauge cannot be read there: Space is pressed until the game
+      // says its shot has left the screen (the start screen loses the
+      // presses before it).
+      t.diagnostic(`${engine.name}'s driver cannot picture the frame's canvas: the shot is read from the game's lines`);
+      const before = (await log(frame)).lines.length;
+      await frame.click('#start');
+      await waitForLines(frame, before + kTranscript.length, 'the loading transcript');
+      assert.deepEqual((await log(frame)).lines.slice(before, before + kTranscript.length), kTranscript);
+      const limit = Date.now() + kPlayLimitMs;
+      while (!(await log(frame)).lines.slice(before).includes('Deleting a projectile')) {
+        assert.ok(Date.now() < limit, 'no shot left the screen after Space');
+        await page.key('press', 'Space');
+        await waitFrames(frame, 3);
+      }
+    } else {
+      await startAndShoot(engine, frame, { keys: page });
+    }
     assert.deepEqual((await log(frame)).errors, []);
   });
 

@@ -29,6 +29,8 @@ function startHost() {
   const pages = new Map();
   const faults = new Map();
   const requests = new Map();
+  // How each path was last sent: the encoding, and what the browser accepted.
+  const sent = new Map();
   const encoded = new Map();
   const bodyOf = (site, relative, file) => {
     const bytes = fs.readFileSync(file);
@@ -81,6 +83,7 @@ function startHost() {
     } else {
       body = bodyOf(site, relative, file);
     }
+    sent.set(name, { encoding: headers['Content-Encoding'] || null, accepted });
     if (sending !== 'chunked') headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
     if (fault === 'cut') {
@@ -91,6 +94,7 @@ function startHost() {
   });
   const host = {
     requests,
+    sent,
     // Serves `folder` under `sitePath`, each file sent as `sending(file)` says.
     addSite: (sitePath, folder, sending, { pageScript = null } = {}) =>
       sites.push({ path: sitePath, folder: path.resolve(folder), sending, pageScript }),
