@@ -114,9 +114,21 @@ function gamepadsInPage() {
       changed(pad);
     },
     // What is to happen `ms` later by the page's own clock, so that a press
-    // or a lean lasts as long as it should however slowly the driver answers.
+    // or a lean lasts as long as it should however slowly the driver
+    // answers; and not before the game has sampled the pads in a few frames,
+    // as the Gamepad API is sampled, never announced: a press that begins and
+    // ends between two frames is one no game can see.
     after(ms, name, ...args) {
-      return new Promise((resolve) => setTimeout(() => resolve(this[name](...args)), ms));
+      const kFramesSeen = 3;
+      const frames = zephraneFrames + kFramesSeen;
+      const due = performance.now() + ms;
+      return new Promise((resolve) => {
+        const check = () => {
+          if (performance.now() >= due && zephraneFrames >= frames) resolve(this[name](...args));
+          else setTimeout(check, 5);
+        };
+        setTimeout(check, ms);
+      });
     },
     hold(index, button, ms) {
       this.press(index, button, true);
@@ -582,6 +594,7 @@ async function padsPlay(t, engine) {
   await page.click('#start');
   await waitForGauge(engine, page, 10);
   await pads('plug', 1);
+  await waitFrames(page, 5);
 
   const inFreshGame = async (check) => {
     const kAttempts = 3;
