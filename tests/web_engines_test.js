@@ -117,14 +117,16 @@ function gamepadsInPage() {
     // or a lean lasts as long as it should however slowly the driver
     // answers; and not before the game has sampled the pads in a few frames,
     // as the Gamepad API is sampled, never announced: a press that begins and
-    // ends between two frames is one no game can see.
+    // ends between two frames is one no game can see. A press that ends
+    // play (Back) is let go when play has ended.
     after(ms, name, ...args) {
       const kFramesSeen = 3;
       const frames = zephraneFrames + kFramesSeen;
       const due = performance.now() + ms;
+      const sampled = () => zephraneFrames >= frames || !document.getElementById('ended').hidden;
       return new Promise((resolve) => {
         const check = () => {
-          if (performance.now() >= due && zephraneFrames >= frames) resolve(this[name](...args));
+          if (performance.now() >= due && sampled()) resolve(this[name](...args));
           else setTimeout(check, 5);
         };
         setTimeout(check, ms);
