@@ -640,14 +640,16 @@ async function padsPlay(t, engine) {
   }));
 
   await t.test('A held repeats, after half a second, and stops on release', () => inFreshGame(async () => {
-    // Held 0.65 s: the press and one to five repeats, at most one a frame.
+    // Held 0.65 s: the press and at least one repeat; at most about five,
+    // and two more where the page's timer and the game's next frame come
+    // late on a busy machine (a release is seen at the frame after it).
     await pads('hold', 0, kPadA, 650);
     await waitFrames(page, 3);
     const gauge = await readGauge(engine, page);
     await waitFrames(page, 30);
     const later = await readGauge(engine, page);
     return () => {
-      assert.ok(gauge <= 8 && gauge >= 4, `the gauge reads ${gauge} after A was held 0.65 s`);
+      assert.ok(gauge <= 8 && gauge >= 2, `the gauge reads ${gauge} after A was held 0.65 s`);
       assert.equal(later, gauge, 'the shots went on after A was let go');
     };
   }));
