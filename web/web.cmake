@@ -49,11 +49,10 @@ add_custom_command(TARGET zephrane POST_BUILD
           "-DDATA=$<TARGET_FILE_DIR:zephrane>/zephrane.data" "-DOUTPUT=${ZEPHRANE_WEB_SITE_DIR}/zephrane.js"
           -P "${CMAKE_CURRENT_LIST_DIR}/stable_package_uuid.cmake"
   VERBATIM)
-# The page, with the game's icon as its own, and the licence it links to
-# (as .txt, so that any server sends it as text a browser shows).
-add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_LIST_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/index.html"
-  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/index.html")
+# The page (web/page.cmake), with the game's icon as its own, and the licence
+# it links to (as .txt, so that any server sends it as text a browser shows).
+include("${CMAKE_CURRENT_LIST_DIR}/page.cmake")
+zephrane_stamp_page("${ZEPHRANE_WEB_SITE_DIR}/index.html")
 add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
   COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_32.png"
           "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
