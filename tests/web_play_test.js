@@ -560,7 +560,8 @@ const kShipStepPixels = 5;
 // The browser's loop runs at most this many steps an animation frame.
 const kMostPacedSteps = 4;
 // The speed is the desktop's wherever the machine draws this many frames a
-// second or more.
+// second or more, and no frame takes longer than the steps one frame may
+// catch up on (a longer one, the machine stalled, slows the game by design).
 const kKeptUpDrawnFrames = 30;
 // The ship's nose is followed from where it stands at the start of play to
 // here, before the enemies that come in from the right reach it, as a rule.
@@ -762,11 +763,12 @@ test('the game keeps the desktop\'s speed at every display rate', async (t) => {
       // never faster than the desktop.
       assert.ok(pace.ticks <= kDesktopTicksPerSecond * 1.02, `faster than the desktop: ${figures}`);
       assert.ok(Math.abs(pace.ticks - pace.paid) * pace.seconds <= 2, `not one tick a step paid: ${figures}`);
-      if (pace.drawnFrames >= kKeptUpDrawnFrames) {
+      if (pace.drawnFrames >= kKeptUpDrawnFrames && pace.longestFrame <= kMostPacedSteps * kPacedStepMs) {
         assert.ok(pace.ticks >= kLeastTicksPerSecond, `slower than the desktop: ${figures}`);
       } else {
-        t.diagnostic(`${rate}: fewer than ${kKeptUpDrawnFrames} frames drawn a second on this machine now: the ` +
-          'desktop\'s speed is not checked, only that the game slowed no further than its frames\' time allows');
+        t.diagnostic(`${rate}: this machine did not keep up just now (fewer than ${kKeptUpDrawnFrames} frames ` +
+          `drawn a second, or a frame longer than ${kMostPacedSteps * kPacedStepMs} ms): the desktop's speed is not ` +
+          'checked, only that the game slowed no further than its frames\' time allows');
       }
     });
   }
