@@ -3,7 +3,8 @@
 // compressed size), plain without Content-Length, and inside a cross-origin
 // iframe. It clicks to start, and checks the loading transcript on the
 // console, the gauge in screenshots of the canvas, a shot fired with Space,
-// frames paced by the browser's animation frames, Escape ending play, playing
+// frames paced by the browser's animation frames, the game's speed at the
+// browser's own rate and at 75 and 144 Hz, Escape ending play, playing
 // again without a reload or a download, fullscreen, the licence the page links
 // to; downloads cut short or refused, and Try again; a game that traps or
 // aborts, and Play again; on a phone-sized touch screen, the thumb controls as
@@ -444,7 +445,9 @@ test('the browser build plays in headless Chromium', async (t) => {
     await transcript.waitFor((lines) => lines.includes('Deleting a projectile'), '"Deleting a projectile"');
   });
 
-  await t.test('the game draws one frame per animation frame of the browser', async () => {
+  // The loop turns once per animation frame, and draws in each one whose
+  // time pays for a 17 ms step: in all of them, below 60 frames a second.
+  await t.test('the game draws at most one frame per animation frame of the browser', async () => {
     const before = await frameCounts(page);
     await page.waitForFunction((until) => zephraneFrames >= until, before.loop + kCountedFrames,
       { timeout: kPlayLimitMs });
@@ -452,10 +455,13 @@ test('the browser build plays in headless Chromium', async (t) => {
     const loop = after.loop - before.loop;
     const drawn = after.drawn - before.drawn;
     const browserFrames = after.browser - before.browser;
+    const steps = Math.floor((after.at - before.at) / 17);
     t.diagnostic(`${drawn} frames drawn in ${browserFrames} animation frames, ` +
       `${(drawn * 1000 / (after.at - before.at)).toFixed(1)} frames per second`);
     assert.ok(loop >= kCountedFrames);
-    assert.ok(Math.abs(drawn - loop) <= 1, `${drawn} frames drawn in ${loop} turns of the loop`);
+    assert.ok(drawn <= loop + 1, `${drawn} frames drawn in ${loop} turns of the loop`);
+    assert.ok(drawn >= Math.min(loop, steps) - 2, `${drawn} frames drawn in ${loop} turns of the loop, ` +
+      `${after.at - before.at} ms`);
     assert.ok(Math.abs(loop - browserFrames) <= 2, `${loop} turns of the loop in ${browserFrames} animation frames`);
     assert.deepEqual(transcript.errors, []);
   });
@@ -538,6 +544,237 @@ test('the browser build plays in headless Chromium', async (t) => {
     assert.deepEqual(await response.body(), fs.readFileSync(options.licence));
   });
 });
+
+// ---------------------------------------------------------------------------
+// The game's own speed on every display. The ship, steered right, travels
+// 5 px a movement tick: its travel per second of wall time, read from the
+// frames the game draws, gives the game's ticks a second, which must be the
+// desktop's (58.8 on a machine that keeps up, at least 56) whatever the rate
+// of the browser's animation frames.
+
+// The desktop's movement ticks a second, 17 ms a frame, and the least allowed.
+const kPacedStepMs = 17;
+const kDesktopTicksPerSecond = 1000 / kPacedStepMs;
+const kLeastTicksPerSecond = 56;
+const kShipStepPixels = 5;
+// The browser's loop runs at most this many steps an animation frame.
+const kMostPacedSteps = 4;
+// The speed is the desktop's wherever the machine draws this many frames a
+// second or more, and no frame takes longer than the steps one frame may
+// catch up on (a longer one, the machine stalled, slows the game by design).
+const kKeptUpDrawnFrames = 30;
+// The ship's nose is followed from where it stands at the start of play to
+// here, before the enemies that come in from the right reach it, as a rule.
+const kMeasuredNoseTravel = 760;
+
+// Installed before the page loads. With `hz`, the browser's animation frames
+// come on a timer at that rate instead of the display's, as on a display of
+// that refresh rate (all callbacks of one frame together, each frame on the
+// grid of its period). Whatever the rate, each turn of the game's loop is
+// noted with the time it began (`window.loopStarts`), and after each one that
+// drew, the ship's nose is read from the frame just drawn (its rightmost
+// column of bright hull colours in the rows where the ship flies level, in
+// the picture's pixels): `window.shipTrack`. A drawn frame without the ship
+// counts in `pacedFrames.shipless`.
+function followShipInPage(hz) {
+  window.shipTrack = [];
+  window.loopStarts = [];
+  window.pacedFrames = { animation: 0, drawn: 0, shipless: 0 };
+  const kTop = 200;
+  const kRows = 128;
+  let band = null;
+  let columns = null;
+  const readNose = () => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    if (gl === null) return null;
+    const width = gl.drawingBufferWidth;
+    const scale = gl.drawingBufferHeight / 720;
+    const rows = Math.round(kRows * scale);
+    if (band === null || band.length !== width * rows * 4) {
+      band = new Uint8Array(width * rows * 4);
+      columns = new Int32Array(width);
+    }
+    const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.readPixels(0, gl.drawingBufferHeight - Math.round((kTop + kRows) * scale), width, rows, gl.RGBA,
+      gl.UNSIGNED_BYTE, band);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+    columns.fill(0);
+    for (let at = 0, x = 0; at < band.length; at += 4) {
+      const r = band[at];
+      const g = band[at + 1];
+      const b = band[at + 2];
+      if (b > 200 && g > 150 && b - r > 60) columns[x] += 1;
+      if (++x === width) x = 0;
+    }
+    // The ship: the 128 px wide stretch holding the most hull colours.
+    const span = Math.round(128 * scale);
+    let best = { count: 0, start: 0 };
+    let count = 0;
+    for (let x = 0; x < span; ++x) count += columns[x];
+    for (let x = 0; x + span <= width; ++x) {
+      if (count > best.count) best = { count, start: x };
+      count += (x + span < width ? columns[x + span] : 0) - columns[x];
+    }
+    if (best.count < 40) return null;
+    // Its nose may stick out past that stretch, but not a ship's length.
+    let nose = Math.min(best.start + 2 * span, width) - 1;
+    while (nose > best.start && columns[nose] < 2) --nose;
+    return nose / scale;
+  };
+  const afterFrame = (callback) => (time) => {
+    const at = performance.now();
+    const loop = window.zephraneFrames;
+    const drawn = window.drawnFrames;
+    callback(time);
+    if (window.zephraneFrames === loop) return;
+    window.loopStarts.push(at);
+    if (window.drawnFrames === drawn) return;
+    window.pacedFrames.drawn += 1;
+    const nose = readNose();
+    if (nose === null) window.pacedFrames.shipless += 1;
+    else window.shipTrack.push({ at, nose });
+  };
+  const countAnimationFrame = () => {
+    window.pacedFrames.animation += 1;
+    request(countAnimationFrame);
+  };
+  let request;
+  if (hz === null) {
+    const own = window.requestAnimationFrame.bind(window);
+    request = (callback) => own(afterFrame(callback));
+  } else {
+    const period = 1000 / hz;
+    const waiting = new Map();
+    let nextId = 1;
+    let timer = null;
+    const runFrame = () => {
+      timer = null;
+      const callbacks = [...waiting.values()];
+      waiting.clear();
+      const at = performance.now();
+      for (const callback of callbacks) callback(at);
+    };
+    request = (callback) => {
+      const id = nextId++;
+      waiting.set(id, afterFrame(callback));
+      if (timer === null) {
+        const now = performance.now();
+        timer = setTimeout(runFrame, (Math.floor(now / period) + 1) * period - now);
+      }
+      return id;
+    };
+    window.cancelAnimationFrame = (id) => waiting.delete(id);
+  }
+  window.requestAnimationFrame = request;
+  request(countAnimationFrame);
+}
+
+// The steps the loop's turns after the first pay for, as the browser's loop
+// pays them: each turn owes the wall time since the one before, at most four
+// steps' worth is kept, and each 17 ms kept pays a step. What the first turn
+// left owed is not known: it may add a step.
+function stepsPaidFor(loopStarts) {
+  let owed = 0;
+  let steps = 0;
+  for (let turn = 1; turn < loopStarts.length; ++turn) {
+    owed = Math.min(owed + loopStarts[turn] - loopStarts[turn - 1], kMostPacedSteps * kPacedStepMs);
+    const paid = Math.floor(owed / kPacedStepMs);
+    steps += paid;
+    owed -= paid * kPacedStepMs;
+  }
+  return steps;
+}
+
+// Plays a fresh page at `hz` (null: the browser's own rate) and holds the
+// right arrow while the ship crosses the left of the picture: its ticks a
+// second over that travel, the ticks the loop's turns paid for, the
+// animation frames and frames drawn a second. Null when an enemy rammed the
+// ship on its way.
+async function measureShipPace(hz) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 760 } });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(countFramesInPage);
+    await page.addInitScript(followShipInPage, hz);
+    const transcript = watchConsole(page);
+    await page.goto(origin + kGamePath);
+    await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+    await page.click('#start');
+    await waitForGauge(page, 10);
+    const still = await page.evaluate(() => ({ nose: window.shipTrack.at(-1).nose, ...window.pacedFrames }));
+    await page.keyboard.down('ArrowRight');
+    // Each reading is the ship as drawn in a turn of the loop, and the
+    // time the turn began. From one that shows it under way, until its nose
+    // is past the measured travel.
+    const reading = (done) => page.waitForFunction(([from, lost]) => {
+      const frames = window.pacedFrames;
+      if (frames.shipless > lost) return { lost: true };
+      const last = window.shipTrack.at(-1);
+      return last.nose > from && { ...last, frames: { ...frames } };
+    }, [done, still.shipless + 10], { timeout: kPlayLimitMs, polling: 50 }).then((handle) => handle.jsonValue());
+    const under = await reading(still.nose);
+    const end = under.lost ? under : await reading(kMeasuredNoseTravel);
+    await page.keyboard.up('ArrowRight');
+    assert.deepEqual(transcript.errors, []);
+    if (end.lost) {
+      await page.screenshot({ path: path.join(options.shots, `pace-${hz || 'own'}-lost-${++shotCount}.png`) });
+      return null;
+    }
+    const turns = await page.evaluate(([from, to]) => window.loopStarts.filter((at) => at >= from && at <= to),
+      [under.at, end.at]);
+    const seconds = (end.at - under.at) / 1000;
+    return {
+      ticks: (end.nose - under.nose) / kShipStepPixels / seconds,
+      paid: stepsPaidFor(turns) / seconds,
+      animationFrames: (end.frames.animation - under.frames.animation) / seconds,
+      drawnFrames: (end.frames.drawn - under.frames.drawn) / seconds,
+      longestFrame: Math.max(...turns.slice(1).map((at, turn) => at - turns[turn])),
+      seconds,
+    };
+  } finally {
+    await context.close();
+  }
+}
+
+test('the game keeps the desktop\'s speed at every display rate', async (t) => {
+  for (const hz of [null, 75, 144]) {
+    const rate = hz === null ? 'the browser\'s own rate' : `animation frames forced to ${hz} Hz`;
+    await t.test(rate, async () => {
+      let pace = null;
+      for (let attempt = 1; pace === null; ++attempt) {
+        pace = await measureShipPace(hz);
+        if (pace === null) {
+          assert.ok(attempt < 3, 'an enemy rammed the ship in every attempt');
+          t.diagnostic(`${rate}: attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+        }
+      }
+      const figures = `${pace.ticks.toFixed(1)} movement ticks a second (${(pace.ticks * kShipStepPixels).toFixed(0)} ` +
+        `px/s) over ${pace.seconds.toFixed(1)} s, ${pace.animationFrames.toFixed(1)} animation frames and ` +
+        `${pace.drawnFrames.toFixed(1)} drawn frames a second, the longest ${pace.longestFrame.toFixed(0)} ms; ` +
+        `the loop's turns paid for ${pace.paid.toFixed(1)} steps a second`;
+      t.diagnostic(`${rate}: ${figures}`);
+      if (hz !== null && pace.animationFrames < hz * 0.9) {
+        t.diagnostic(`${rate}: this machine's software drawing brings only ${pace.animationFrames.toFixed(1)} ` +
+          `animation frames a second of the ${hz} asked; the pace is checked at the rate it keeps`);
+      }
+      // Every step is one movement tick, at the pace the frames pay for,
+      // never faster than the desktop.
+      assert.ok(pace.ticks <= kDesktopTicksPerSecond * 1.02, `faster than the desktop: ${figures}`);
+      assert.ok(Math.abs(pace.ticks - pace.paid) * pace.seconds <= 2, `not one tick a step paid: ${figures}`);
+      if (pace.drawnFrames >= kKeptUpDrawnFrames && pace.longestFrame <= kMostPacedSteps * kPacedStepMs) {
+        assert.ok(pace.ticks >= kLeastTicksPerSecond, `slower than the desktop: ${figures}`);
+      } else {
+        t.diagnostic(`${rate}: this machine did not keep up just now (fewer than ${kKeptUpDrawnFrames} frames ` +
+          `drawn a second, or a frame longer than ${kMostPacedSteps * kPacedStepMs} ms): the desktop's speed is not ` +
+          'checked, only that the game slowed no further than its frames\' time allows');
+      }
+    });
+  }
+});
+
+// ---------------------------------------------------------------------------
 
 test('a download that fails says which file and why, and Try again loads it', async (t) => {
   // No service worker: its own caching of the files would take the fault.
