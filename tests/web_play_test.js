@@ -675,7 +675,7 @@ test('a download that stalls or ends short names its file, and Try again fetches
     { fault: 'stall', file: 'zephrane.data', kept: 'zephrane.wasm',
       says: /^Could not load zephrane\.data: nothing arrived for 2 s after \d+ bytes\.$/ },
     { fault: 'short', file: 'zephrane.wasm', kept: 'zephrane.data',
-      says: /^Could not load zephrane\.wasm: the download ended after (\d+) of \1?\d+ bytes\.$/ },
+      says: /^Could not load zephrane\.wasm: the download ended after \d+ of \d+ bytes\.$/ },
   ];
   for (const { fault, file, kept, says } of cases) {
     await t.test(`${file}, ${fault === 'stall' ? 'stalled mid-body on an open connection' : 'closed cleanly short, with no length'}`,
