@@ -75,8 +75,8 @@ const kContentTypes = {
 // counts the requests for each path, serves pages of its own (portals that
 // embed the game), and can make the next download of a file fail: cut short
 // by a connection closed early ('cut'), refused ('refuse'), stopped after half
-// its body on a connection left open ('stall'), or sent plain without
-// Content-Length and ended cleanly after half ('short'). A site may also allow
+// its body on a connection left open ('stall'), or ended cleanly after half
+// with no Content-Length ('short'). A site may also allow
 // every origin to read it (`cors`), as a host serving frames sandboxed without
 // allow-same-origin must.
 function startHost() {
@@ -117,11 +117,18 @@ function startHost() {
     }
     const headers = { 'Content-Type': kContentTypes[path.extname(file)] || 'application/octet-stream' };
     if (site.cors) headers['Access-Control-Allow-Origin'] = '*';
-    if (fault === 'short') {
+    // Both send the file plain, so that its first half arrives as bytes the
+    // page counts: 'stall' with the whole length promised, on a connection
+    // then left open; 'short' with no length (chunked, as the half is written
+    // before the end), then ended cleanly.
+    if (fault === 'short' || fault === 'stall') {
       const whole = fs.readFileSync(file);
-      // Written before the end, so that no Content-Length is sent (chunked).
+      if (fault === 'stall') {
+        headers['Content-Length'] = whole.length;
+        stalled.add(response.socket);
+      }
       response.writeHead(200, headers).write(whole.subarray(0, whole.length >> 1));
-      response.end();
+      if (fault === 'short') response.end();
       return;
     }
     const sending = site.sending(relative);
@@ -137,11 +144,6 @@ function startHost() {
     response.writeHead(200, headers);
     if (fault === 'cut') {
       response.write(body.subarray(0, body.length >> 1), () => response.socket.destroy());
-      return;
-    }
-    if (fault === 'stall') {
-      stalled.add(response.socket);
-      response.write(body.subarray(0, body.length >> 1));
       return;
     }
     response.end(body);

@@ -18,10 +18,12 @@ function loadFailure(file, what) {
 // unencoded body is held to it. `knownSize`, the size the build wrote into the
 // page, holds every body to it, so that a body cut short by a clean close, with
 // no length to betray it, never reaches the game. `progress(received, total)`
-// follows it, total 0 where no size is known.
+// follows it, total 0 where no size is known. `again` marks a second try,
+// which goes past the browser's HTTP cache: the failed try may have left an
+// entry there that the browser would wait on.
 // `fetch` and `timers` ({ setTimeout, clearTimeout }) are the page's own.
 async function downloadWhole(file, { fetch, timers, knownSize = 0, stallLimitMs = kStallLimitMs,
-  progress = () => {} }) {
+  progress = () => {}, again = false }) {
   const watchdog = new AbortController();
   let stalled = false;
   let timer = null;
@@ -37,7 +39,7 @@ async function downloadWhole(file, { fetch, timers, knownSize = 0, stallLimitMs 
   try {
     let response;
     try {
-      response = await fetch(file, { signal: watchdog.signal });
+      response = await fetch(file, { signal: watchdog.signal, cache: again ? 'no-store' : 'default' });
     } catch (error) {
       throw loadFailure(file, stalled ? stallLine() : 'the network failed');
     }

@@ -11,8 +11,12 @@ Module['silence'] = function () {
 };
 
 // A hidden page stands still: its loop pauses where it is and carries on from
-// there when the page is seen again.
+// there when the page is seen again. The paused loop's last scheduled call
+// lets go of the runtime when it finds itself stale, and with nothing else
+// holding the runtime it would exit, ending the game: the pause holds it
+// first. (Play's own end exits whatever holds it.)
 Module['hold'] = function () {
+  runtimeKeepalivePush();
   Browser.mainLoop.pause();
 };
 Module['carryOn'] = function () {
