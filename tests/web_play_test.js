@@ -671,8 +671,12 @@ test('where the page cannot load its files, one line says why and what would let
 });
 
 test('a download that stalls or ends short names its file, and Try again fetches only what is missing', async (t) => {
-  // The page's patience, shortened for the test from a player's 20 s.
+  // The page's patience, shortened for the test from a player's 20 s; the
+  // files come plain, as a compressing host would take its own time over
+  // them.
   const kStallLimitMs = 2000;
+  const kPatiencePath = '/patience/zephrane/';
+  host.addSite(kPatiencePath, options.site, () => 'plain');
   const cases = [
     { fault: 'stall', file: 'zephrane.data', kept: 'zephrane.wasm',
       says: /^Could not load zephrane\.data: nothing arrived for 2 s after \d+ bytes\.$/ },
@@ -682,15 +686,15 @@ test('a download that stalls or ends short names its file, and Try again fetches
   for (const { fault, file, kept, says } of cases) {
     await t.test(`${file}, ${fault === 'stall' ? 'stalled mid-body on an open connection' : 'closed cleanly short, with no length'}`,
       async () => {
-        const requested = (name) => host.requests.get(kFaultyPath + name) || 0;
-        host.failNext(kFaultyPath + file, fault);
+        const requested = (name) => host.requests.get(kPatiencePath + name) || 0;
+        host.failNext(kPatiencePath + file, fault);
         const context = await browser.newContext({ viewport: { width: 1280, height: 760 }, serviceWorkers: 'block' });
         t.after(() => context.close());
         const page = await context.newPage();
         await page.addInitScript((limit) => { window.zephraneStallLimitMs = limit; }, kStallLimitMs);
         await page.addInitScript(countFramesInPage);
         const before = { file: requested(file), kept: requested(kept) };
-        await page.goto(origin + kFaultyPath);
+        await page.goto(origin + kPatiencePath);
         await page.locator('#status', { hasText: 'Could not load' }).waitFor({ timeout: kLoadLimitMs });
         const line = await page.locator('#status').textContent();
         t.diagnostic(line);
@@ -702,7 +706,8 @@ test('a download that stalls or ends short names its file, and Try again fetches
         assert.equal(await page.evaluate(() => zephraneFrames), 0);
         assert.deepEqual([requested(file), requested(kept)], [before.file + 1, before.kept + 1]);
         await page.click('#retry');
-        await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+        await page.locator('#status', { hasText: /Click to start|Could not load/ }).waitFor({ timeout: kLoadLimitMs });
+        assert.equal(await page.locator('#status').textContent(), 'Click to start');
         assert.deepEqual([requested(file), requested(kept)], [before.file + 2, before.kept + 1],
           `Try again fetched ${file} and ${kept} that many times`);
         await page.click('#start');
@@ -806,22 +811,41 @@ test('silent when hidden: the game stands still, its sound stops, and both go on
     assert.deepEqual(await soundStates(page), ['suspended']);
   });
 
+  // The arrow, held since before the page was hidden, is let go a few of the
+  // game's frames after it is shown again: the ship has gone as far as the
+  // time since showing allows (a tick each 17 ms, and a few to spare), not
+  // the hidden seconds' worth, which would take it to its bound at once.
   await t.test('shown again: the game goes on from where it stood, with no jump, and its sound resumes', async () => {
-    const shownAt = await page.evaluate(() => performance.now());
-    await setVisibility(page, 'visible');
-    const height = await shipHeight(page);
-    const readAt = await page.evaluate(() => performance.now());
+    const kFramesShown = 3;
+    await page.evaluate((frames) => {
+      window.releasedAfter = null;
+      const from = zephraneFrames;
+      const shownAt = performance.now();
+      const watch = () => {
+        if (zephraneFrames < from + frames) {
+          requestAnimationFrame(watch);
+          return;
+        }
+        window.dispatchEvent(new KeyboardEvent('keyup',
+          { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40, which: 40, bubbles: true, cancelable: true }));
+        window.releasedAfter = performance.now() - shownAt;
+      };
+      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      requestAnimationFrame(watch);
+    }, kFramesShown);
+    await page.waitForFunction(() => window.releasedAfter !== null, null, { timeout: kPlayLimitMs });
     await page.keyboard.up('ArrowDown');
+    await waitFrames(page, 3);
+    const height = await shipHeight(page);
+    const releasedAfter = await page.evaluate(() => window.releasedAfter);
     await waitForSound(page, 'running');
-    // At the desktop's pace (a tick each 17 ms) from the moment it was
-    // shown, and a few ticks to spare; had the hidden seconds counted, the
-    // ship would have gone the whole way down at once.
     const travel = (height - stood) * 720;
-    const allowed = ((readAt - shownAt) / 17 + 4) * kShipStepPixels;
-    t.diagnostic(`${travel.toFixed(0)} px down in the ${(readAt - shownAt).toFixed(0)} ms after showing ` +
-      `(at most ${allowed.toFixed(0)}); ${kHiddenMs} ms hidden would be ${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
+    const allowed = (releasedAfter / 17 + 4) * kShipStepPixels;
+    t.diagnostic(`${travel.toFixed(0)} px down in the ${releasedAfter.toFixed(0)} ms shown (at most ` +
+      `${allowed.toFixed(0)}); ${kHiddenMs} ms hidden would be ${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
     assert.ok(travel <= allowed, `the ship jumped ${travel} px`);
-    await waitFrames(page, 10);
   });
 
   await t.test('Tab reaches the mute button past the game, which hears neither Tab nor the keys that press it',
