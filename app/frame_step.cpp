@@ -132,13 +132,23 @@ Steering steerFromHeldKeys(const Game& game)
     return steering;
 }
 
-void stepFrame(Game& game, Drawing& drawing)
+void advanceFrame(Game& game)
 {
     measureFrame(game);
     playDeathEffects(game);
     pollInput(game);
     if (!inStartScreen(game)) updatePlayPhase(game);
+}
+
+void drawFrame(Game& game, Drawing& drawing)
+{
     // A device reset is heard between frames; the next frame has it behind it.
     if (drawing.pictures.lost) remakeTextures(game, drawing);
     drawScene(game, drawing);
+}
+
+void stepFrame(Game& game, Drawing& drawing)
+{
+    advanceFrame(game);
+    drawFrame(game, drawing);
 }

@@ -19,3 +19,7 @@ void drawScene(const Game& game, Drawing& drawing);
 // One whole frame of a game: timing, input, the play-phase updates in their
 // fixed order, and the drawing of the scene.
 void stepFrame(Game& game, Drawing& drawing);
+// The two halves of stepFrame, in its order. The browser runs several first
+// halves in one animation frame when it has fallen behind, and draws once.
+void advanceFrame(Game& game);
+void drawFrame(Game& game, Drawing& drawing);

@@ -125,13 +125,9 @@ unsigned fireBitOfButton(Uint8 button)
     }
 }
 
-// Held fire repeats as a held key does with a desktop's usual settings: a
-// first repeat half a second after the press, then thirty a second. A
-// keyboard's repeats come from the system; a controller's are made here.
-constexpr std::uint64_t kFireRepeatDelayMs = 500;
-constexpr std::uint64_t kFireRepeatsPerSecond = 30;
 constexpr std::uint64_t kMsPerSecond = 1000;
 
+// The repeats a fire button held for `heldMs` has made so far.
 std::uint32_t fireRepeatsDue(std::uint32_t heldMs)
 {
     if (heldMs < kFireRepeatDelayMs) return 0;

@@ -9,15 +9,22 @@ Game* theGame = nullptr;
 Drawing* theDrawing = nullptr;
 
 #ifdef __EMSCRIPTEN__
+#include "app/browser_pacing.h"
+#include "core/clock.h"
+
 #include <emscripten.h>
 
 namespace {
 
+BrowserPacing thePacing{};
+
 // The browser calls this once per animation frame: a tab must never spin.
-// Play that ends stops the loop and exits, which the page shows.
+// The frames come at the display's rate; the pacing turns them into the
+// desktop's steady frame steps. Play that ends stops the loop and exits,
+// which the page shows.
 void stepBrowserFrame()
 {
-    stepFrame(*theGame, *theDrawing);
+    runAnimationFrame(thePacing, emscripten_get_now(), *theGame, *theDrawing);
     if (theGame->running) return;
     emscripten_cancel_main_loop();
     emscripten_force_exit(0);
@@ -36,6 +43,10 @@ int runGame()
     if (!windowOpen) return kWindowFailureStatus;
 
 #ifdef __EMSCRIPTEN__
+    // The first step counts the game's time from start-up, as the desktop's
+    // first frame does.
+    thePacing = startPacing(emscripten_get_now(), theClock.ticksMs());
+    readTicksFrom(thePacing);
     // Hands the frames to the browser and does not return.
     emscripten_set_main_loop(stepBrowserFrame, 0, true);
 #else

@@ -2,7 +2,7 @@
 // as a window at 2160 rows and as tall as a texture may be, and what gathering
 // the scattered ink of a HUD image speckled all over costs.
 
-#include "render/ink.h"
+#include "render/band_planning.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "game/assets.h"
 
 #include "core/console.h"
-#include "render/ink.h"
+#include "render/ink_reading.h"
 
 #include <SDL_image.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ink.h"
+#include "render/ink_reading.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

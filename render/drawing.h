@@ -9,14 +9,15 @@
 // - ink: the pixels of an image that are not fully transparent. Copying only
 //   the inked parts draws the same picture, and on a renderer without a GPU
 //   every textured pixel costs alike, shown or not. Measured once per image
-//   as it loads (`render/ink.h`).
+//   as it loads (`render/ink_reading.h`).
 // - step: the smallest run of image rows (or columns) that a scaled copy maps
 //   onto a whole number of window rows, with the renderers' 16.16 fixed-point
 //   increment exact. A copy is cut only at whole steps, so that every pixel
 //   samples the very texel the whole copy would.
 // - band: a run of whole rows (or steps) copied as one rectangle, as wide as
 //   the ink in it. A sprite or layer is cut into bands where that saves more
-//   than each extra copy costs.
+//   than each extra copy costs (`render/band_planning.h`), and a sheet's
+//   cells are drawn band by band (`render/cell_drawing.h`).
 // - opaque rows: rows of a layer opaque from edge to edge; nothing behind them
 //   is drawn at all.
 // - atlas: one texture holding every sprite image texel for texel, so that a
@@ -24,8 +25,8 @@
 // - picture: a texture of the game's own size that a frame, or the frozen
 //   start screen, is drawn into at 1:1 and copied from (`render/frame_picture.h`).
 
+#include "render/cell_drawing.h"
 #include "render/frame_picture.h"
-#include "render/ink.h"
 #include "render/layer_drawing.h"
 #include "render/tick_row.h"
 
@@ -63,12 +64,12 @@ struct Drawing {
 
 // The game's images are drawn with four calls, which leave out what holds no
 // ink: drawCell, below; drawImage, a whole image over a place
-// (`render/ink.h`); drawGauge, a gauge at a length (`render/tick_row.h`); and
-// drawLayers, the background layers each at its offset
-// (`render/layer_drawing.h`). Three copies have nothing to leave out and go
-// to SDL_RenderCopy as they are: a star, one texel stretched over its square;
-// the HUD's text, made anew each frame; and the start-screen image, opaque
-// over the whole frame.
+// (`render/cell_drawing.h`); drawGauge, a gauge at a length
+// (`render/tick_row.h`); and drawLayers, the background layers each at its
+// offset (`render/layer_drawing.h`). Three copies have nothing to leave out
+// and go to SDL_RenderCopy as they are: a star, one texel stretched over its
+// square; the HUD's text, made anew each frame; and the start-screen image,
+// opaque over the whole frame.
 
 // Cell (column, row) of a sheet laid out as `ink.layout`, stretched over
 // `place`. The layout is known even for an image whose ink is not. A cell

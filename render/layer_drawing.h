@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entities/background_layer.h"
-#include "render/ink.h"
+#include "render/band_planning.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,7 @@
 #include "render/tick_row.h"
 
+#include "render/cell_drawing.h"
+
 #include <algorithm>
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/ink.h"
+#include "render/band_planning.h"
 
 #include <SDL.h>
 

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -420,6 +424,37 @@ TEST(HeldFire, ARepeatingButtonReleasedOnTheStartScreenStops)
         for (std::uint32_t ticks = 10100; ticks < 12000; ticks += 100) stepFrameAt(game, ticks);
     });
     EXPECT_EQ(game.player->power, 9);
+}
+
+std::string fileText(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The browser page's FIRE button repeats on the page's own timers, with the
+// timing the build writes into it from the game's input: the page as the web
+// build writes it is the page as written, each placeholder replaced by its
+// number and nothing else changed.
+TEST(HeldFire, TheBrowserPageRepeatsWithTheGamesTiming)
+{
+    std::string expected = fileText(ZEPHRANE_SOURCE_DIR "/web/index.html");
+    const std::string stamped = fileText(ZEPHRANE_STAMPED_PAGE);
+    ASSERT_FALSE(stamped.empty()) << "no page at " << ZEPHRANE_STAMPED_PAGE;
+    const std::pair<std::string, std::uint64_t> values[] = {{"@kFireRepeatDelayMs@", kFireRepeatDelayMs},
+                                                            {"@kFireRepeatsPerSecond@", kFireRepeatsPerSecond}};
+    for (const auto& [placeholder, value] : values) {
+        const std::size_t at = expected.find(placeholder);
+        ASSERT_NE(at, std::string::npos) << "the page leaves no place for " << placeholder;
+        EXPECT_EQ(expected.find(placeholder, at + 1), std::string::npos) << placeholder << " twice in the page";
+        expected.replace(at, placeholder.size(), std::to_string(value));
+    }
+    const auto differ = std::mismatch(stamped.begin(), stamped.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(stamped == expected) << "the written page differs from the page with its numbers from byte "
+                                     << (differ.first - stamped.begin());
+    EXPECT_NE(stamped.find("const kRepeatDelayMs = " + std::to_string(kFireRepeatDelayMs) + ";"), std::string::npos);
+    EXPECT_NE(stamped.find("const kRepeatIntervalMs = 1000 / " + std::to_string(kFireRepeatsPerSecond) + ";"),
+              std::string::npos);
 }
 
 // The game's window and a renderer on it, as start-up leaves them, and a game

@@ -1,6 +1,6 @@
 #include "tests/test_support.h"
 
-#include "render/ink.h"
+#include "render/band_planning.h"
 #include "core/picture_size.h"
 #include "game/assets.h"
 #include "presentation/background.h"

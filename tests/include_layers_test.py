@@ -112,8 +112,8 @@ class IncludeLayers(unittest.TestCase):
         cases = [
             ("ground reaching up", {"core/clock.cpp": '#include "game/game.h"\n'},
              ["core/clock.cpp includes game/game.h"], []),
-            ("an entity reaching the drawing", {"entities/player.h": '#include "render/ink.h"\n'},
-             ["entities/player.h includes render/ink.h"], []),
+            ("an entity reaching the drawing", {"entities/player.h": '#include "render/ink_reading.h"\n'},
+             ["entities/player.h includes render/ink_reading.h"], []),
             ("the drawing reaching the game", {"render/drawing.cpp": '#include "game/game.h"\n'},
              ["render/drawing.cpp includes game/game.h"], []),
             ("neighbours on one floor", {"gameplay/enemy.cpp": '#include "presentation/hud.h"\n'},

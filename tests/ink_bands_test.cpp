@@ -1,4 +1,4 @@
-#include "render/ink.h"
+#include "render/band_planning.h"
 #include "tests/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/test_support.h"
 
-#include "render/ink.h"
+#include "render/ink_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "tests/test_support.h"
 
-#include "render/ink.h"
+#include "render/band_planning.h"
+#include "render/cell_drawing.h"
+#include "render/ink_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # scripts/release makes downloads only from a work tree that is its last
 # commit: with a file changed, or a new file that is not ignored, it names
-# what differs and stops with status 1 before building anything.
+# what differs and stops with status 1 before building anything. The
+# scripts tried are this work tree's, committed in a clone of it, so that a
+# change not yet committed is what is tested.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d /tmp/zephrane-release-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 clone="$work/clone"
 git clone -q "$root" "$clone"
+cp "$root/scripts/release" "$clone/scripts/release"
+cp "$root"/scripts/lib/*.sh "$clone/scripts/lib/"
+git -C "$clone" add -A scripts
+git -C "$clone" -c user.name=test -c user.email=test@localhost commit -q --allow-empty -m "This work tree's scripts"
 failed=0
 
 # Each case: a name, what makes the work tree differ, the file it names.

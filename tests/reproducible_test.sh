@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
-# Builds the game a second time, in build-relocated/ (another name, another
-# depth), under another umask, time zone and locale, and checks that it gives
-# the same bytes as the first build that scripts/package, scripts/windows,
-# scripts/web and scripts/linux made in their own folders (the test command's
-# earlier steps): the Linux binary with its debug information, the .exe, the
-# browser build, the Linux download's program, and the Debian package, both
-# zips and the Linux download made from them. The SDL libraries of the
-# Windows, browser and Linux builds are the first build's, not built again.
-# No compiler cache, which could hand the second build the first one's
-# objects; the second build's folder is kept, so a later run compiles only
-# what changed since.
-# Usage: reproducible_test.sh VERSION
+# Builds the game a second time, from another clone of this commit (with
+# this work tree's changes not yet committed laid over it) at another,
+# longer absolute path, as another user (another name in $HOME, USER and
+# LOGNAME), under another umask, time zone and locale, and checks that it
+# gives the same bytes as the first build that scripts/package,
+# scripts/windows, scripts/web and scripts/linux made in their own folders
+# (the test command's earlier steps): the Linux binary with its debug
+# information, the .exe, the browser build, the Linux download's program,
+# and the Debian package, both zips and the Linux download made from them. A
+# folder of the machine, a user's name or a path recorded in any of them
+# differs between the two. The SDL libraries of the Windows, browser and
+# Linux builds are the first build's, not built again (the second user's
+# cache folder is the first's). No compiler cache, which could hand the
+# second build the first one's objects; the other clone and its build
+# folders are kept in build-relocated/, so a later run compiles only what
+# changed since.
+# Usage: reproducible_test.sh VERSION LINUX_TARBALL_NAME [SCRIPT...]
+#   SCRIPT: the builds made again and compared (package, windows, web,
+#   linux); all four when none is named
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-version="$1"
+version="$1" linux_tarball="$2"
+shift 2
+scripts=("$@")
+[ ${#scripts[@]} -gt 0 ] || scripts=(package windows web linux)
 export CCACHE_DISABLE=1
 second="$root/build-relocated"
+clone="$second/elsewhere/on/another/machine/zephrane-clone"
+home="$second/home/otheruser"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}"
 
-# The first build's files, each with its place in the second build.
+# The first build's files, each with its place in the second build, by the
+# script that builds them.
 deb="zephrane_${version}_$(dpkg --print-architecture).deb"
 windows_zip="zephrane-$version-windows-x64.zip"
-linux_tarball="zephrane-$version-linux-x64.tar.gz"
 declare -A first=(
   [linux]="$root/build/package/zephrane" [deb]="$root/build/$deb"
   [exe]="$root/build-windows/game/zephrane.exe" [windows_zip]="$root/build-windows/$windows_zip"
@@ -28,49 +41,82 @@ declare -A first=(
   [data]="$root/build-web/site/zephrane.data"
   [linux_download]="$root/build-linux/game/zephrane" [linux_tarball]="$root/build-linux/$linux_tarball")
 declare -A again=(
-  [linux]="$second/package/zephrane" [deb]="$second/$deb"
-  [exe]="$second/windows/game/zephrane.exe" [windows_zip]="$second/windows/$windows_zip"
-  [wasm]="$second/web/site/zephrane.wasm" [js]="$second/web/site/zephrane.js"
-  [data]="$second/web/site/zephrane.data"
-  [linux_download]="$second/linux/game/zephrane" [linux_tarball]="$second/linux/$linux_tarball")
-for name in "${!first[@]}"; do
-  if [ ! -f "${first[$name]}" ]; then
-    echo "No first build: ${first[$name]} is missing; build it with scripts/package, scripts/windows, scripts/web and scripts/linux" >&2
+  [linux]="$clone/build/package/zephrane" [deb]="$clone/build/$deb"
+  [exe]="$clone/build-windows/game/zephrane.exe" [windows_zip]="$clone/build-windows/$windows_zip"
+  [wasm]="$clone/build-web/site/zephrane.wasm" [js]="$clone/build-web/site/zephrane.js"
+  [data]="$clone/build-web/site/zephrane.data"
+  [linux_download]="$clone/build-linux/game/zephrane" [linux_tarball]="$clone/build-linux/$linux_tarball")
+declare -A made_by=(
+  [package]="linux deb" [windows]="exe windows_zip" [web]="wasm js data web_zip"
+  [linux]="linux_download linux_tarball")
+compared=()
+for script in "${scripts[@]}"; do
+  [ -n "${made_by[$script]:-}" ] || { echo "no such build: $script" >&2; exit 2; }
+  read -ra names <<<"${made_by[$script]}"
+  compared+=("${names[@]}")
+done
+for name in "${compared[@]}"; do
+  if [ "$name" != web_zip ] && [ ! -f "${first[$name]}" ]; then
+    echo "No first build: ${first[$name]} is missing; build it with scripts/${scripts[*]}" >&2
     exit 1
   fi
 done
 
+# The other clone: this commit, then every file the work tree changed, added
+# (not ignored) or deleted, so that it holds what the first build was made
+# from. Its build folders, ignored, are kept.
+mkdir -p "$second"
+if [ ! -d "$clone/.git" ]; then
+  rm -rf "$clone"
+  git clone -q --no-checkout "$root" "$clone"
+fi
+git -C "$clone" fetch -q "$root" HEAD
+git -C "$clone" checkout -q -f --detach FETCH_HEAD
+git -C "$clone" clean -q -fd
+while IFS= read -r -d '' path; do
+  if [ -e "$root/$path" ]; then
+    mkdir -p "$(dirname "$clone/$path")"
+    cp --preserve=mode "$root/$path" "$clone/$path"
+  else
+    rm -f "$clone/$path"
+  fi
+done < <(git -C "$root" ls-files -z --modified --others --exclude-standard)
+if [ "$(git -C "$clone" rev-parse HEAD)" != "$(git -C "$root" rev-parse HEAD)" ]; then
+  echo "the other clone is not at this commit" >&2
+  exit 1
+fi
+mkdir -p "$home"
+
 # The second build's surroundings differ from the first's wherever a builder's
-# may: files made readable and writable by the group, the clock read in
-# another zone, messages in another language and character set.
+# may: another user's home and name, files made readable and writable by the
+# group, the clock read in another zone, messages in another language and
+# character set.
 other_locale=C.UTF-8
 if [ "$(locale charmap 2>/dev/null)" = UTF-8 ]; then other_locale=C; fi
 
 # Each build's output goes to a log, shown only when it fails.
 build_again() {
   local script="$1" log="$second/$1.log" start=$SECONDS
-  mkdir -p "$second"
-  if ! (umask 002 && TZ=XST-05:30 LC_ALL="$other_locale" LANG="$other_locale" \
-      "$root/scripts/$script" "$second/$script") >"$log" 2>&1; then
+  if ! (cd "$clone" && umask 002 && HOME="$home" USER=otheruser LOGNAME=otheruser XDG_CACHE_HOME="$cache" \
+      TZ=XST-05:30 LC_ALL="$other_locale" LANG="$other_locale" "$clone/scripts/$script") >"$log" 2>&1; then
     tail -n 40 "$log" >&2
-    echo "FAIL: scripts/$script into $second/$script failed; its whole log is $log" >&2
+    echo "FAIL: scripts/$script in $clone failed; its whole log is $log" >&2
     exit 1
   fi
   echo "built again: $script, in $((SECONDS - start)) s"
 }
-build_again package
-build_again windows
-build_again web
-build_again linux
+for script in "${scripts[@]}"; do build_again "$script"; done
 
 # Both browser zips are kept beside the second build, for diffoscope.
-first[web_zip]="$second/first-web.zip"
-again[web_zip]="$second/again-web.zip"
-/usr/bin/python3 "$root/tools/make_zip.py" "${first[web_zip]}" "$root/build-web/site"
-/usr/bin/python3 "$root/tools/make_zip.py" "${again[web_zip]}" "$second/web/site"
+if [[ " ${scripts[*]} " == *" web "* ]]; then
+  first[web_zip]="$second/first-web.zip"
+  again[web_zip]="$second/again-web.zip"
+  /usr/bin/python3 "$root/tools/make_zip.py" "${first[web_zip]}" "$root/build-web/site"
+  /usr/bin/python3 "$root/tools/make_zip.py" "${again[web_zip]}" "$clone/build-web/site"
+fi
 
 failed=0
-for name in linux exe wasm js data linux_download deb windows_zip web_zip linux_tarball; do
+for name in "${compared[@]}"; do
   if cmp -s "${first[$name]}" "${again[$name]}"; then
     echo "same: $name ($(stat -c %s "${first[$name]}") bytes)"
   else

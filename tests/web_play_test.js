@@ -3,13 +3,23 @@
 // compressed size), plain without Content-Length, and inside a cross-origin
 // iframe. It clicks to start, and checks the loading transcript on the
 // console, the gauge in screenshots of the canvas, a shot fired with Space,
-// frames paced by the browser's animation frames, Escape ending play, playing
+// frames paced by the browser's animation frames, the game's speed at the
+// browser's own rate and at 75 and 144 Hz, Escape ending play, playing
 // again without a reload or a download, fullscreen, the licence the page links
 // to; downloads cut short or refused, and Try again; a game that traps or
 // aborts, and Play again; on a phone-sized touch screen, the thumb controls as
 // an input source of their own; on a touchscreen laptop, the keyboard; the
 // page's installability, and two builds on one origin each playing without
-// the network. Run through web_play_test.sh.
+// the network. Where the page cannot load its files (a frame sandboxed without
+// allow-same-origin or allow-scripts, a page opened from disk) it says why in
+// one line; a download that stalls or ends short fails with Try again, which
+// fetches only what is missing; the service worker clears caches of earlier
+// namings; a lost picture ends the game; a hidden page stands still and falls
+// silent, and a mute control answers the keyboard and touch; inside a taller
+// portal page no key scrolls it, no context menu opens, and frames of the
+// game's shape are filled with the links reachable. Run through
+// web_play_test.sh (ZEPHRANE_WEB_TESTS=PATTERN runs only the tests whose names
+// match, while developing).
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -295,15 +305,18 @@ test('the browser build plays in headless Chromium', async (t) => {
   const { context, page, transcript } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start');
   t.after(() => context.close());
 
-  await t.test('compressed downloads load from a sub-path, their size counted in bytes, not shares', async () => {
-    const encodings = await page.evaluate((files) => files.map((file) => {
-      const entry = performance.getEntriesByName(new URL(file, location.href).href)[0];
-      return entry.encodedBodySize < entry.decodedBodySize;
-    }), ['zephrane.wasm', 'zephrane.data']);
-    assert.deepEqual(encodings, [true, true], 'the host sent the files uncompressed');
-    assert.deepEqual(await sharesShown(page), []);
-    assert.ok((await page.evaluate(() => window.statusTexts)).some((text) => / MB$/.test(text)));
-  });
+  // Content-Length then counts the compressed bytes; the page counts the
+  // bytes that arrive against the sizes the build wrote into it.
+  await t.test('compressed downloads load from a sub-path, counted in shares of the sizes the build knows',
+    async () => {
+      const encodings = await page.evaluate((files) => files.map((file) => {
+        const entry = performance.getEntriesByName(new URL(file, location.href).href)[0];
+        return entry.encodedBodySize < entry.decodedBodySize;
+      }), ['zephrane.wasm', 'zephrane.data']);
+      assert.deepEqual(encodings, [true, true], 'the host sent the files uncompressed');
+      const shares = await sharesShown(page);
+      assert.ok(shares.length > 0 && shares.every((share) => share <= 100) && shares.at(-1) === 100, `${shares}`);
+    });
 
   await page.click('#start');
 
@@ -328,7 +341,9 @@ test('the browser build plays in headless Chromium', async (t) => {
     await transcript.waitFor((lines) => lines.includes('Deleting a projectile'), '"Deleting a projectile"');
   });
 
-  await t.test('the game draws one frame per animation frame of the browser', async () => {
+  // The loop turns once per animation frame, and draws in each one whose
+  // time pays for a 17 ms step: in all of them, below 60 frames a second.
+  await t.test('the game draws at most one frame per animation frame of the browser', async () => {
     const before = await frameCounts(page);
     await page.waitForFunction((until) => zephraneFrames >= until, before.loop + kCountedFrames,
       { timeout: kPlayLimitMs });
@@ -336,10 +351,13 @@ test('the browser build plays in headless Chromium', async (t) => {
     const loop = after.loop - before.loop;
     const drawn = after.drawn - before.drawn;
     const browserFrames = after.browser - before.browser;
+    const steps = Math.floor((after.at - before.at) / 17);
     t.diagnostic(`${drawn} frames drawn in ${browserFrames} animation frames, ` +
       `${(drawn * 1000 / (after.at - before.at)).toFixed(1)} frames per second`);
     assert.ok(loop >= kCountedFrames);
-    assert.ok(Math.abs(drawn - loop) <= 1, `${drawn} frames drawn in ${loop} turns of the loop`);
+    assert.ok(drawn <= loop + 1, `${drawn} frames drawn in ${loop} turns of the loop`);
+    assert.ok(drawn >= Math.min(loop, steps) - 2, `${drawn} frames drawn in ${loop} turns of the loop, ` +
+      `${after.at - before.at} ms`);
     assert.ok(Math.abs(loop - browserFrames) <= 2, `${loop} turns of the loop in ${browserFrames} animation frames`);
     assert.deepEqual(transcript.errors, []);
   });
@@ -423,6 +441,237 @@ test('the browser build plays in headless Chromium', async (t) => {
   });
 });
 
+// ---------------------------------------------------------------------------
+// The game's own speed on every display. The ship, steered right, travels
+// 5 px a movement tick: its travel per second of wall time, read from the
+// frames the game draws, gives the game's ticks a second, which must be the
+// desktop's (58.8 on a machine that keeps up, at least 56) whatever the rate
+// of the browser's animation frames.
+
+// The desktop's movement ticks a second, 17 ms a frame, and the least allowed.
+const kPacedStepMs = 17;
+const kDesktopTicksPerSecond = 1000 / kPacedStepMs;
+const kLeastTicksPerSecond = 56;
+const kShipStepPixels = 5;
+// The browser's loop runs at most this many steps an animation frame.
+const kMostPacedSteps = 4;
+// The speed is the desktop's wherever the machine draws this many frames a
+// second or more, and no frame takes longer than the steps one frame may
+// catch up on (a longer one, the machine stalled, slows the game by design).
+const kKeptUpDrawnFrames = 30;
+// The ship's nose is followed from where it stands at the start of play to
+// here, before the enemies that come in from the right reach it, as a rule.
+const kMeasuredNoseTravel = 760;
+
+// Installed before the page loads. With `hz`, the browser's animation frames
+// come on a timer at that rate instead of the display's, as on a display of
+// that refresh rate (all callbacks of one frame together, each frame on the
+// grid of its period). Whatever the rate, each turn of the game's loop is
+// noted with the time it began (`window.loopStarts`), and after each one that
+// drew, the ship's nose is read from the frame just drawn (its rightmost
+// column of bright hull colours in the rows where the ship flies level, in
+// the picture's pixels): `window.shipTrack`. A drawn frame without the ship
+// counts in `pacedFrames.shipless`.
+function followShipInPage(hz) {
+  window.shipTrack = [];
+  window.loopStarts = [];
+  window.pacedFrames = { animation: 0, drawn: 0, shipless: 0 };
+  const kTop = 200;
+  const kRows = 128;
+  let band = null;
+  let columns = null;
+  const readNose = () => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    if (gl === null) return null;
+    const width = gl.drawingBufferWidth;
+    const scale = gl.drawingBufferHeight / 720;
+    const rows = Math.round(kRows * scale);
+    if (band === null || band.length !== width * rows * 4) {
+      band = new Uint8Array(width * rows * 4);
+      columns = new Int32Array(width);
+    }
+    const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.readPixels(0, gl.drawingBufferHeight - Math.round((kTop + kRows) * scale), width, rows, gl.RGBA,
+      gl.UNSIGNED_BYTE, band);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+    columns.fill(0);
+    for (let at = 0, x = 0; at < band.length; at += 4) {
+      const r = band[at];
+      const g = band[at + 1];
+      const b = band[at + 2];
+      if (b > 200 && g > 150 && b - r > 60) columns[x] += 1;
+      if (++x === width) x = 0;
+    }
+    // The ship: the 128 px wide stretch holding the most hull colours.
+    const span = Math.round(128 * scale);
+    let best = { count: 0, start: 0 };
+    let count = 0;
+    for (let x = 0; x < span; ++x) count += columns[x];
+    for (let x = 0; x + span <= width; ++x) {
+      if (count > best.count) best = { count, start: x };
+      count += (x + span < width ? columns[x + span] : 0) - columns[x];
+    }
+    if (best.count < 40) return null;
+    // Its nose may stick out past that stretch, but not a ship's length.
+    let nose = Math.min(best.start + 2 * span, width) - 1;
+    while (nose > best.start && columns[nose] < 2) --nose;
+    return nose / scale;
+  };
+  const afterFrame = (callback) => (time) => {
+    const at = performance.now();
+    const loop = window.zephraneFrames;
+    const drawn = window.drawnFrames;
+    callback(time);
+    if (window.zephraneFrames === loop) return;
+    window.loopStarts.push(at);
+    if (window.drawnFrames === drawn) return;
+    window.pacedFrames.drawn += 1;
+    const nose = readNose();
+    if (nose === null) window.pacedFrames.shipless += 1;
+    else window.shipTrack.push({ at, nose });
+  };
+  const countAnimationFrame = () => {
+    window.pacedFrames.animation += 1;
+    request(countAnimationFrame);
+  };
+  let request;
+  if (hz === null) {
+    const own = window.requestAnimationFrame.bind(window);
+    request = (callback) => own(afterFrame(callback));
+  } else {
+    const period = 1000 / hz;
+    const waiting = new Map();
+    let nextId = 1;
+    let timer = null;
+    const runFrame = () => {
+      timer = null;
+      const callbacks = [...waiting.values()];
+      waiting.clear();
+      const at = performance.now();
+      for (const callback of callbacks) callback(at);
+    };
+    request = (callback) => {
+      const id = nextId++;
+      waiting.set(id, afterFrame(callback));
+      if (timer === null) {
+        const now = performance.now();
+        timer = setTimeout(runFrame, (Math.floor(now / period) + 1) * period - now);
+      }
+      return id;
+    };
+    window.cancelAnimationFrame = (id) => waiting.delete(id);
+  }
+  window.requestAnimationFrame = request;
+  request(countAnimationFrame);
+}
+
+// The steps the loop's turns after the first pay for, as the browser's loop
+// pays them: each turn owes the wall time since the one before, at most four
+// steps' worth is kept, and each 17 ms kept pays a step. What the first turn
+// left owed is not known: it may add a step.
+function stepsPaidFor(loopStarts) {
+  let owed = 0;
+  let steps = 0;
+  for (let turn = 1; turn < loopStarts.length; ++turn) {
+    owed = Math.min(owed + loopStarts[turn] - loopStarts[turn - 1], kMostPacedSteps * kPacedStepMs);
+    const paid = Math.floor(owed / kPacedStepMs);
+    steps += paid;
+    owed -= paid * kPacedStepMs;
+  }
+  return steps;
+}
+
+// Plays a fresh page at `hz` (null: the browser's own rate) and holds the
+// right arrow while the ship crosses the left of the picture: its ticks a
+// second over that travel, the ticks the loop's turns paid for, the
+// animation frames and frames drawn a second. Null when an enemy rammed the
+// ship on its way.
+async function measureShipPace(hz) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 760 } });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(countFramesInPage);
+    await page.addInitScript(followShipInPage, hz);
+    const transcript = watchConsole(page);
+    await page.goto(origin + kGamePath);
+    await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+    await page.click('#start');
+    await waitForGauge(page, 10);
+    const still = await page.evaluate(() => ({ nose: window.shipTrack.at(-1).nose, ...window.pacedFrames }));
+    await page.keyboard.down('ArrowRight');
+    // Each reading is the ship as drawn in a turn of the loop, and the
+    // time the turn began. From one that shows it under way, until its nose
+    // is past the measured travel.
+    const reading = (done) => page.waitForFunction(([from, lost]) => {
+      const frames = window.pacedFrames;
+      if (frames.shipless > lost) return { lost: true };
+      const last = window.shipTrack.at(-1);
+      return last.nose > from && { ...last, frames: { ...frames } };
+    }, [done, still.shipless + 10], { timeout: kPlayLimitMs, polling: 50 }).then((handle) => handle.jsonValue());
+    const under = await reading(still.nose);
+    const end = under.lost ? under : await reading(kMeasuredNoseTravel);
+    await page.keyboard.up('ArrowRight');
+    assert.deepEqual(transcript.errors, []);
+    if (end.lost) {
+      await page.screenshot({ path: path.join(options.shots, `pace-${hz || 'own'}-lost-${++shotCount}.png`) });
+      return null;
+    }
+    const turns = await page.evaluate(([from, to]) => window.loopStarts.filter((at) => at >= from && at <= to),
+      [under.at, end.at]);
+    const seconds = (end.at - under.at) / 1000;
+    return {
+      ticks: (end.nose - under.nose) / kShipStepPixels / seconds,
+      paid: stepsPaidFor(turns) / seconds,
+      animationFrames: (end.frames.animation - under.frames.animation) / seconds,
+      drawnFrames: (end.frames.drawn - under.frames.drawn) / seconds,
+      longestFrame: Math.max(...turns.slice(1).map((at, turn) => at - turns[turn])),
+      seconds,
+    };
+  } finally {
+    await context.close();
+  }
+}
+
+test('the game keeps the desktop\'s speed at every display rate', async (t) => {
+  for (const hz of [null, 75, 144]) {
+    const rate = hz === null ? 'the browser\'s own rate' : `animation frames forced to ${hz} Hz`;
+    await t.test(rate, async () => {
+      let pace = null;
+      for (let attempt = 1; pace === null; ++attempt) {
+        pace = await measureShipPace(hz);
+        if (pace === null) {
+          assert.ok(attempt < 3, 'an enemy rammed the ship in every attempt');
+          t.diagnostic(`${rate}: attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+        }
+      }
+      const figures = `${pace.ticks.toFixed(1)} movement ticks a second (${(pace.ticks * kShipStepPixels).toFixed(0)} ` +
+        `px/s) over ${pace.seconds.toFixed(1)} s, ${pace.animationFrames.toFixed(1)} animation frames and ` +
+        `${pace.drawnFrames.toFixed(1)} drawn frames a second, the longest ${pace.longestFrame.toFixed(0)} ms; ` +
+        `the loop's turns paid for ${pace.paid.toFixed(1)} steps a second`;
+      t.diagnostic(`${rate}: ${figures}`);
+      if (hz !== null && pace.animationFrames < hz * 0.9) {
+        t.diagnostic(`${rate}: this machine's software drawing brings only ${pace.animationFrames.toFixed(1)} ` +
+          `animation frames a second of the ${hz} asked; the pace is checked at the rate it keeps`);
+      }
+      // Every step is one movement tick, at the pace the frames pay for,
+      // never faster than the desktop.
+      assert.ok(pace.ticks <= kDesktopTicksPerSecond * 1.02, `faster than the desktop: ${figures}`);
+      assert.ok(Math.abs(pace.ticks - pace.paid) * pace.seconds <= 2, `not one tick a step paid: ${figures}`);
+      if (pace.drawnFrames >= kKeptUpDrawnFrames && pace.longestFrame <= kMostPacedSteps * kPacedStepMs) {
+        assert.ok(pace.ticks >= kLeastTicksPerSecond, `slower than the desktop: ${figures}`);
+      } else {
+        t.diagnostic(`${rate}: this machine did not keep up just now (fewer than ${kKeptUpDrawnFrames} frames ` +
+          `drawn a second, or a frame longer than ${kMostPacedSteps * kPacedStepMs} ms): the desktop's speed is not ` +
+          'checked, only that the game slowed no further than its frames\' time allows');
+      }
+    });
+  }
+});
+
+// ---------------------------------------------------------------------------
+
 test('a download that fails says which file and why, and Try again loads it', async (t) => {
   // No service worker: its own caching of the files would take the fault.
   const cases = [
@@ -448,6 +697,404 @@ test('a download that fails says which file and why, and Try again loads it', as
       await waitForGauge(page, 10);
       assert.deepEqual(transcript.lines.slice(0, kTranscript.length), kTranscript);
       for (const share of await sharesShown(page)) assert.ok(share <= 100, `${share}%`);
+    });
+  }
+});
+
+// ---- Never stuck at "Loading…" ----------------------------------------
+
+// A portal's page holding the game's frame, sandboxed as `sandbox` says (no
+// attribute when null), in a page `pageHeight` pixels high when given.
+function portalPage(src, { width = 1000, height = 620, sandbox = null, allow = '', pageHeight = null } = {}) {
+  const sandboxed = sandbox === null ? '' : ` sandbox="${sandbox}"`;
+  const body = pageHeight === null ? 'margin:0' : `margin:0;height:${pageHeight}px`;
+  return `<!doctype html><title>Portal</title><link rel="icon" href="data:,"><body style="${body}">` +
+    `<iframe src="${src}" width="${width}" height="${height}" style="border:0;display:block"${sandboxed}` +
+    ` allow="${allow}"></iframe><p>The portal's own page goes on below.</p></body>`;
+}
+
+test('where the page cannot load its files, one line says why and what would let it', async (t) => {
+  // A host that lets every origin read the game: a sandboxed frame then plays.
+  const kOpenPath = '/open/zephrane/';
+  host.addSite(kOpenPath, options.site, () => 'plain', { cors: true });
+  host.addPage('/sandboxed.html', portalPage(`${origin}${kPlainPath}`, { sandbox: 'allow-scripts' }));
+  host.addPage('/sandboxed-open.html', portalPage(`${origin}${kOpenPath}`, { sandbox: 'allow-scripts' }));
+  host.addPage('/scriptless.html', portalPage(`${origin}${kPlainPath}`, { sandbox: '' }));
+  const context = await browser.newContext({ viewport: { width: 1040, height: 660 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.addInitScript(countFramesInPage);
+  const transcript = watchConsole(page);
+  const frame = page.frameLocator('iframe');
+  // No call the page makes (the service worker's, above all) may stop it
+  // before its line is written.
+  const uncaught = () => transcript.errors.filter((line) => /^uncaught|serviceWorker|Uncaught/.test(line));
+
+  await t.test('in a frame sandboxed without allow-same-origin, from a host that allows only itself', async () => {
+    await page.goto(`${origin}/sandboxed.html`);
+    await frame.locator('#status', { hasText: 'sandboxed without allow-same-origin' }).waitFor({ timeout: kLoadLimitMs });
+    t.diagnostic(await frame.locator('#status').textContent());
+    assert.match(await frame.locator('#status').textContent(), /add allow-same-origin \(beside allow-scripts\)/);
+    assert.ok(await frame.locator('#retry').isHidden(), 'Try again could not help');
+    assert.deepEqual(uncaught(), []);
+  });
+
+  await t.test('in a frame sandboxed without allow-same-origin, from a host that allows every origin: it plays',
+    async () => {
+      await page.goto(`${origin}/sandboxed-open.html`);
+      await frame.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+      await frame.locator('#start').click();
+      await waitForGauge(frame, 10);
+      await page.keyboard.press('Space');
+      await waitForGauge(frame, 9);
+      assert.deepEqual(uncaught(), []);
+    });
+
+  await t.test('in a frame sandboxed without allow-scripts, the frame says it needs them', async () => {
+    await page.goto(`${origin}/scriptless.html`);
+    const line = frame.getByText('add allow-scripts to the frame');
+    await line.waitFor({ timeout: kLoadLimitMs });
+    assert.ok(await line.isVisible());
+  });
+
+  await t.test('opened from disk', async () => {
+    await page.goto(`file://${path.resolve(options.site, 'index.html')}`);
+    await page.locator('#status', { hasText: 'opened from disk' }).waitFor({ timeout: kLoadLimitMs });
+    t.diagnostic(await page.locator('#status').textContent());
+    assert.match(await page.locator('#status').textContent(), /serve its folder over http/);
+    assert.ok(await page.locator('#retry').isHidden());
+    assert.deepEqual(uncaught(), []);
+  });
+});
+
+test('a download that stalls or ends short names its file, and Try again fetches only what is missing', async (t) => {
+  // The page's patience, shortened for the test from a player's 20 s; the
+  // files come plain, as a compressing host would take its own time over
+  // them.
+  const kStallLimitMs = 2000;
+  const kPatiencePath = '/patience/zephrane/';
+  host.addSite(kPatiencePath, options.site, () => 'plain');
+  const cases = [
+    { fault: 'stall', file: 'zephrane.data', kept: 'zephrane.wasm',
+      says: /^Could not load zephrane\.data: nothing arrived for 2 s after \d+ bytes\.$/ },
+    { fault: 'short', file: 'zephrane.wasm', kept: 'zephrane.data',
+      says: /^Could not load zephrane\.wasm: the download ended after \d+ of \d+ bytes\.$/ },
+  ];
+  for (const { fault, file, kept, says } of cases) {
+    await t.test(`${file}, ${fault === 'stall' ? 'stalled mid-body on an open connection' : 'closed cleanly short, with no length'}`,
+      async () => {
+        const requested = (name) => host.requests.get(kPatiencePath + name) || 0;
+        host.failNext(kPatiencePath + file, fault);
+        const context = await browser.newContext({ viewport: { width: 1280, height: 760 }, serviceWorkers: 'block' });
+        t.after(() => context.close());
+        const page = await context.newPage();
+        await page.addInitScript((limit) => { window.zephraneStallLimitMs = limit; }, kStallLimitMs);
+        await page.addInitScript(countFramesInPage);
+        const before = { file: requested(file), kept: requested(kept) };
+        await page.goto(origin + kPatiencePath);
+        await page.locator('#status', { hasText: 'Could not load' }).waitFor({ timeout: kLoadLimitMs });
+        const line = await page.locator('#status').textContent();
+        t.diagnostic(line);
+        assert.match(line, says);
+        assert.ok(await page.locator('#retry').isVisible());
+        // Nothing starts on half a file.
+        await page.click('#start', { position: { x: 5, y: 5 } });
+        await page.keyboard.press('Space');
+        assert.equal(await page.evaluate(() => zephraneFrames), 0);
+        assert.deepEqual([requested(file), requested(kept)], [before.file + 1, before.kept + 1]);
+        await page.click('#retry');
+        await page.locator('#status', { hasText: /Click to start|Could not load/ }).waitFor({ timeout: kLoadLimitMs });
+        assert.equal(await page.locator('#status').textContent(), 'Click to start');
+        assert.deepEqual([requested(file), requested(kept)], [before.file + 2, before.kept + 1],
+          `Try again fetched ${file} and ${kept} that many times`);
+        await page.click('#start');
+        await waitForGauge(page, 10);
+      });
+  }
+});
+
+test('the service worker clears the caches of every earlier naming, and no other copy\'s', async (t) => {
+  const kStalePath = '/stale/zephrane/';
+  host.addSite(kStalePath, options.site, () => 'plain');
+  host.addPage('/blank.html', '<!doctype html><title>Blank</title><link rel="icon" href="data:,">');
+  const context = await browser.newContext({ viewport: { width: 1280, height: 760 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(`${origin}/blank.html`);
+  const others = ['zephrane /another/copy/ 0123456789abcdef', 'a neighbour\'s cache'];
+  await page.evaluate(async (names) => {
+    for (const name of names) await (await caches.open(name)).put('/kept', new Response('kept'));
+  }, ['zephrane-abc123', ...others]);
+  await page.goto(origin + kStalePath);
+  await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+  await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active.state === 'activated', null,
+    { timeout: kLoadLimitMs, polling: 100 });
+  const names = await page.evaluate(() => caches.keys());
+  t.diagnostic(names.join(' | '));
+  assert.ok(!names.includes('zephrane-abc123'), 'the earlier naming\'s cache is still there');
+  for (const name of others) assert.ok(names.includes(name), `${name} is gone`);
+  assert.ok(names.some((name) => name.startsWith(`zephrane ${kStalePath} `)), 'no cache of its own');
+});
+
+test('a lost picture ends the game with a line and Play again, never black with play going on', async (t) => {
+  const { context, page, transcript } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start');
+  t.after(() => context.close());
+  await page.click('#start');
+  await waitForGauge(page, 10);
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    gl.getExtension('WEBGL_lose_context').loseContext();
+  });
+  await page.locator('#ended').waitFor({ state: 'visible', timeout: kPlayLimitMs });
+  assert.match(await page.locator('#ended-line').textContent(), /^The picture was lost/);
+  await page.screenshot({ path: path.join(options.shots, 'picture-lost.png') });
+  const stopped = await frameCounts(page);
+  await page.waitForFunction((until) => window.animationFrames >= until, stopped.browser + 20, { timeout: kPlayLimitMs });
+  const after = await frameCounts(page);
+  assert.deepEqual([after.loop, after.drawn], [stopped.loop, stopped.drawn], 'the game played on');
+  assert.equal(await page.evaluate(() => window.audioContexts.at(-1).state), 'closed');
+  const from = transcript.lines.length;
+  await page.click('#again');
+  await transcript.waitFor((lines) => lines.length >= from + kTranscript.length, 'the transcript again');
+  await waitForGauge(page, 10);
+  await page.keyboard.press('Space');
+  await waitForGauge(page, 9);
+  assert.deepEqual(transcript.errors, []);
+});
+
+// ---- Silent when hidden ------------------------------------------------
+
+// Headless Chromium keeps every page visible: the page is given the state a
+// browser gives a hidden or shown tab, and told, as a browser tells it.
+const setVisibility = (view, state) => view.evaluate((visibility) => {
+  Object.defineProperty(document, 'visibilityState', { value: visibility, configurable: true });
+  Object.defineProperty(document, 'hidden', { value: visibility === 'hidden', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, state);
+// The states of the sound contexts not closed (those of ended games are).
+const soundStates = (view) => view.evaluate(() => window.audioContexts.filter((audio) => audio.state !== 'closed')
+  .map((audio) => audio.state));
+const waitForSound = (view, state, timeout = kPlayLimitMs) => view.waitForFunction((wanted) => {
+  const open = window.audioContexts.filter((audio) => audio.state !== 'closed');
+  return open.length > 0 && open.every((audio) => audio.state === wanted);
+}, state, { timeout });
+
+test('silent when hidden: the game stands still, its sound stops, and both go on where they were', async (t) => {
+  const { context, page } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start');
+  t.after(() => context.close());
+  await page.click('#start');
+  await waitForGauge(page, 10);
+  assert.deepEqual(await soundStates(page), ['running']);
+  const kHiddenMs = 3000;
+
+  let stood;
+  await t.test('hidden: the sound is suspended within a second, no frame runs, the picture stays', async () => {
+    const shown = await page.evaluate(() => performance.now());
+    await setVisibility(page, 'hidden');
+    await waitForSound(page, 'suspended', 1000);
+    const held = await frameCounts(page);
+    const picture = await page.locator('#canvas').screenshot();
+    stood = await shipHeight(page);
+    // An arrow pressed while nobody sees the page waits for it.
+    await page.keyboard.down('ArrowDown');
+    await page.waitForFunction((until) => performance.now() >= until, shown + kHiddenMs, { timeout: kPlayLimitMs });
+    const after = await frameCounts(page);
+    assert.ok(after.browser > held.browser + 10, 'the browser drew no frames meanwhile');
+    assert.deepEqual([after.loop, after.drawn], [held.loop, held.drawn], 'the game ran while hidden');
+    assert.ok(picture.equals(await page.locator('#canvas').screenshot()), 'the picture changed while hidden');
+    assert.deepEqual(await soundStates(page), ['suspended']);
+  });
+
+  // The arrow, held since before the page was hidden, is let go a few of the
+  // game's frames after it is shown again: the ship has gone as far as the
+  // time since showing allows (a tick each 17 ms, and a few to spare), not
+  // the hidden seconds' worth, which would take it to its bound at once.
+  await t.test('shown again: the game goes on from where it stood, with no jump, and its sound resumes', async () => {
+    const kFramesShown = 3;
+    await page.evaluate((frames) => {
+      window.releasedAfter = null;
+      const from = zephraneFrames;
+      const shownAt = performance.now();
+      const watch = () => {
+        if (zephraneFrames < from + frames) {
+          requestAnimationFrame(watch);
+          return;
+        }
+        window.dispatchEvent(new KeyboardEvent('keyup',
+          { key: 'ArrowDown', code: 'ArrowDown', keyCode: 40, which: 40, bubbles: true, cancelable: true }));
+        window.releasedAfter = performance.now() - shownAt;
+      };
+      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: false, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      requestAnimationFrame(watch);
+    }, kFramesShown);
+    await page.waitForFunction(() => window.releasedAfter !== null, null, { timeout: kPlayLimitMs });
+    await page.keyboard.up('ArrowDown');
+    await waitFrames(page, 3);
+    const height = await shipHeight(page);
+    const releasedAfter = await page.evaluate(() => window.releasedAfter);
+    await waitForSound(page, 'running');
+    const travel = (height - stood) * 720;
+    const allowed = (releasedAfter / 17 + 4) * kShipStepPixels;
+    t.diagnostic(`${travel.toFixed(0)} px down in the ${releasedAfter.toFixed(0)} ms shown (at most ` +
+      `${allowed.toFixed(0)}); ${kHiddenMs} ms hidden would be ${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
+    assert.ok(travel <= allowed, `the ship jumped ${travel} px`);
+  });
+
+  await t.test('Tab reaches the mute button past the game, which hears neither Tab nor the keys that press it',
+    async () => {
+      await page.evaluate(() => {
+        window.heardKeys = [];
+        window.addEventListener('keydown', (event) => window.heardKeys.push(event.key));
+      });
+      await page.locator('#canvas').focus();
+      for (let i = 0; i < 6 && await page.evaluate(() => document.activeElement.id) !== 'mute'; ++i) {
+        await page.keyboard.press('Tab');
+      }
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'mute');
+      await page.keyboard.press('Space');
+      await waitForSound(page, 'suspended', 1000);
+      assert.equal(await page.locator('#mute').getAttribute('aria-pressed'), 'true');
+      assert.equal(await page.locator('#mute').textContent(), 'Unmute');
+      // The game plays on, silent.
+      await waitFrames(page, 10);
+      await page.keyboard.press('Enter');
+      await waitForSound(page, 'running');
+      assert.equal(await page.locator('#mute').textContent(), 'Mute');
+      assert.deepEqual(await page.evaluate(() => window.heardKeys), [], 'the game heard the page\'s keys');
+    });
+
+  await t.test('a click on mute silences it and leaves the keyboard with the game; nothing is stored', async () => {
+    await page.click('#mute');
+    await waitForSound(page, 'suspended', 1000);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+    // Muted stays muted through hiding and showing.
+    await setVisibility(page, 'hidden');
+    await setVisibility(page, 'visible');
+    await waitFrames(page, 5);
+    assert.deepEqual(await soundStates(page), ['suspended']);
+    await page.click('#mute');
+    await waitForSound(page, 'running');
+    assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]),
+      [0, 0, '']);
+  });
+});
+
+test('on a phone the mute control shows, and the end of a touch unlocks the sound', async (t) => {
+  const { context, page } = await openPage({ viewport: kPhoneLandscape, hasTouch: true, isMobile: true },
+    'Tap to start');
+  t.after(() => context.close());
+  assert.ok(await page.locator('#mute').isVisible());
+  await page.tap('#start');
+  await waitForGauge(page, 10);
+  const box = await page.locator('#mute').boundingBox();
+  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= kPhoneLandscape.width, JSON.stringify(box));
+  await page.tap('#mute');
+  await waitForSound(page, 'suspended', 1000);
+  await page.tap('#mute');
+  await waitForSound(page, 'running');
+  // Sound that the browser held back, as phones do until a touch ends: a
+  // touch's start alone does not let it out, its end does.
+  await page.evaluate(() => window.audioContexts.at(-1).suspend());
+  await waitForSound(page, 'suspended');
+  await waitFrames(page, 10);
+  assert.deepEqual(await soundStates(page), ['suspended']);
+  await page.evaluate(() => document.dispatchEvent(new TouchEvent('touchend', { bubbles: true })));
+  await waitForSound(page, 'running', 1000);
+});
+
+// ---- Embedded as portals embed -----------------------------------------
+
+test('embedded as portals embed: keys never scroll the portal, no context menu, small frames filled', async (t) => {
+  host.addPage('/tall-portal.html', portalPage(`${origin}${kPlainPath}`, { width: 836, height: 470,
+    allow: 'autoplay', pageHeight: 4000 }));
+  // Room for the largest frame; the portal's page is taller still.
+  const context = await browser.newContext({ viewport: { width: 1100, height: 700 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.addInitScript(countFramesInPage);
+  const frame = page.frameLocator('iframe');
+  await page.goto(`http://localhost:${host.port}/tall-portal.html`);
+  await frame.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
+  const game = await (await page.$('iframe')).contentFrame();
+  await frame.locator('#start').click();
+  await waitForGauge(frame, 10);
+  const scrolled = () => page.evaluate(() => [window.scrollX, window.scrollY]);
+
+  await t.test('arrow keys and Space never scroll the page around the frame, in play or after it', async () => {
+    for (const key of ['ArrowDown', 'ArrowUp', 'ArrowRight', 'ArrowLeft', 'Space', 'PageDown', 'End']) {
+      await page.keyboard.press(key);
+    }
+    await page.keyboard.down('ArrowDown');
+    await waitFrames(game, 20);
+    await page.keyboard.up('ArrowDown');
+    assert.deepEqual(await scrolled(), [0, 0]);
+    await page.keyboard.press('Escape');
+    await frame.locator('#ended').waitFor({ state: 'visible', timeout: kPlayLimitMs });
+    for (const key of ['ArrowDown', 'PageDown', 'ArrowRight']) await page.keyboard.press(key);
+    assert.deepEqual(await scrolled(), [0, 0]);
+    // The portal's own page still scrolls with its own keys (the check
+    // above could not fail otherwise).
+    await page.locator('p').click();
+    await page.keyboard.press('PageDown');
+    await page.waitForFunction(() => window.scrollY > 0, null, { timeout: kPlayLimitMs });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await frame.locator('#again').click();
+    await waitForGauge(frame, 10);
+  });
+
+  await t.test('no context menu and no selection over the game', async () => {
+    await game.evaluate(() => {
+      window.menus = [];
+      window.addEventListener('contextmenu', (event) => window.menus.push(event.defaultPrevented));
+    });
+    await frame.locator('#canvas').click({ button: 'right' });
+    await frame.locator('#canvas').click({ button: 'right', position: { x: 20, y: 400 } });
+    assert.deepEqual(await game.evaluate(() => window.menus), [true, true]);
+    assert.equal(await game.evaluate(() => getComputedStyle(document.getElementById('stage')).userSelect), 'none');
+    assert.equal(await game.evaluate(() => document.getSelection().toString()), '');
+    await frame.locator('#canvas').focus();
+  });
+
+  for (const [width, height] of [[640, 360], [836, 470], [1031, 580]]) {
+    await t.test(`in a ${width}x${height} frame the picture fills it at 16:9, and the links are reachable`, async () => {
+      await page.evaluate(([w, h]) => {
+        const element = document.querySelector('iframe');
+        element.width = w;
+        element.height = h;
+      }, [width, height]);
+      await game.waitForFunction(([w, h]) => window.innerWidth === w && window.innerHeight === h, [width, height],
+        { timeout: kPlayLimitMs });
+      await waitFrames(game, 5);
+      const room = await page.locator('iframe').boundingBox();
+      const picture = await frame.locator('#canvas').boundingBox();
+      const message = `picture ${JSON.stringify(picture)} in the frame ${JSON.stringify(room)}`;
+      assert.ok(Math.abs(picture.width * 9 / 16 - picture.height) <= 1, message);
+      assert.ok(picture.x >= room.x - 0.5 && picture.y >= room.y - 0.5 && picture.x + picture.width <= room.x + room.width + 0.5 &&
+        picture.y + picture.height <= room.y + room.height + 0.5, `cut off: ${message}`);
+      assert.ok(room.width - picture.width <= 1 && room.height - picture.height <= 1, `not filled: ${message}`);
+      await page.screenshot({ path: path.join(options.shots, `frame-${width}x${height}.png`), clip: room });
+      // From the game, Tab goes through the page's links, each inside the
+      // frame and shown while it has the keyboard.
+      await frame.locator('#canvas').focus();
+      for (const wanted of ['mute', 'licence']) {
+        await page.keyboard.press('Tab');
+        const focused = await game.evaluate(() => {
+          const element = document.activeElement;
+          return { id: element.id || element.textContent, box: element.getBoundingClientRect().toJSON() };
+        });
+        assert.ok(focused.id.toLowerCase().includes(wanted), `Tab reached ${focused.id}`);
+        const { x, y, right, bottom } = focused.box;
+        assert.ok(x >= 0 && y >= 0 && right <= width && bottom <= height, `${wanted} at ${JSON.stringify(focused.box)}`);
+        await game.waitForFunction(() => getComputedStyle(document.getElementById('controls')).opacity === '1', null,
+          { timeout: kPlayLimitMs });
+        if (wanted === 'mute') {
+          await page.screenshot({ path: path.join(options.shots, `frame-${width}x${height}-links.png`), clip: room });
+        }
+      }
+      await frame.locator('#canvas').focus();
     });
   }
 });

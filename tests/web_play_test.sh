@@ -19,6 +19,9 @@ if ! command -v chromium >/dev/null || [ "$installed" != "$pinned" ]; then
 fi
 
 export NODE_PATH="$web/node/node_modules"
-exec node "$root/tests/web_play_test.js" --site "$web/site" --read-gauge "${1:?usage: web_play_test.sh READ_GAUGE}" \
+# While developing, ZEPHRANE_WEB_TESTS=PATTERN runs only the tests it names.
+only=()
+[ -n "${ZEPHRANE_WEB_TESTS:-}" ] && only=("--test-name-pattern=$ZEPHRANE_WEB_TESTS")
+exec node "${only[@]}" "$root/tests/web_play_test.js" --site "$web/site" --read-gauge "${1:?usage: web_play_test.sh READ_GAUGE}" \
   --tick "$root/Assets/power_tick.png" --chromium "$(command -v chromium)" --shots "$web/test-shots" \
   --licence "$root/LICENSE"

@@ -49,11 +49,21 @@ add_custom_command(TARGET zephrane POST_BUILD
           "-DDATA=$<TARGET_FILE_DIR:zephrane>/zephrane.data" "-DOUTPUT=${ZEPHRANE_WEB_SITE_DIR}/zephrane.js"
           -P "${CMAKE_CURRENT_LIST_DIR}/stable_package_uuid.cmake"
   VERBATIM)
-# The page, with the game's icon as its own, and the licence it links to
-# (as .txt, so that any server sends it as text a browser shows).
-add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/index.html"
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_LIST_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/index.html"
-  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/index.html")
+# The page (web/page.cmake), stamped with the sizes of the game's files, its
+# scripts, the game's icon as its own, and the licence it links to (as .txt,
+# so that any server sends it as text a browser shows).
+include("${CMAKE_CURRENT_LIST_DIR}/page.cmake")
+zephrane_stamp_page("${ZEPHRANE_WEB_SITE_DIR}/index.html"
+  FILES "${ZEPHRANE_WEB_SITE_DIR}/zephrane.wasm" "${ZEPHRANE_WEB_SITE_DIR}/zephrane.data"
+  DEPENDS zephrane $<TARGET_FILE:zephrane>)
+set(zephrane_page_scripts download.js life.js)
+set(zephrane_web_scripts)
+foreach(script IN LISTS zephrane_page_scripts)
+  add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/${script}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_LIST_DIR}/${script}" "${ZEPHRANE_WEB_SITE_DIR}/${script}"
+    DEPENDS "${CMAKE_CURRENT_LIST_DIR}/${script}")
+  list(APPEND zephrane_web_scripts "${ZEPHRANE_WEB_SITE_DIR}/${script}")
+endforeach()
 add_custom_command(OUTPUT "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
   COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_32.png"
           "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
@@ -75,7 +85,7 @@ foreach(size 192 512)
     DEPENDS "${PROJECT_SOURCE_DIR}/Assets/icons/zephrane_64.png" "${CMAKE_CURRENT_LIST_DIR}/scale_icon.py")
   list(APPEND zephrane_web_icons "${icon}")
 endforeach()
-set(zephrane_web_static "${ZEPHRANE_WEB_SITE_DIR}/index.html" "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
+set(zephrane_web_static "${ZEPHRANE_WEB_SITE_DIR}/index.html" ${zephrane_web_scripts} "${ZEPHRANE_WEB_SITE_DIR}/favicon.png"
     "${ZEPHRANE_WEB_SITE_DIR}/LICENSE.txt" "${ZEPHRANE_WEB_SITE_DIR}/manifest.json" ${zephrane_web_icons})
 # The site's files: the service worker caches these, under a name made from
 # their contents, so each build gets a cache of its own.

@@ -29,6 +29,8 @@ add_dependencies(zephrane zephrane_icon)
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
 set(ZEPHRANE_WINDOWS_ZIP_DIR ${CMAKE_BINARY_DIR} CACHE PATH "Where the Windows zip is written")
 set(zip ${ZEPHRANE_WINDOWS_ZIP_DIR}/${ZEPHRANE_WINDOWS_PACKAGE}.zip)
+# Where scripts/windows reads the zip's path.
+set(ZEPHRANE_WINDOWS_ZIP ${zip} CACHE INTERNAL "The Windows zip this build makes")
 file(GLOB_RECURSE data_files CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/Assets/* ${PROJECT_SOURCE_DIR}/Sound/* ${PROJECT_SOURCE_DIR}/Fonts/*)
 # Every entry of the zip carries the time SOURCE_DATE_EPOCH gave when the

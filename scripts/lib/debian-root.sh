@@ -23,6 +23,33 @@ lock_root() {
   flock "$lock"
 }
 
+# Whether Debian's archive still carries SUITE, asked with one small request
+# for its Release file: Debian moves an ended release off its archive some
+# months after its support ends. Status 0: it does; 1: the archive answered
+# without it (one line on standard error says so); 2: the archive could not
+# be asked (no network, no archive named), and only a root made before can
+# tell.
+suite_carried() {
+  local suite="$1" archive status=0
+  archive="$(require_debian_archive)" || return 2
+  case "$archive" in
+    file:/*) [ -f "${archive#file:}/dists/$suite/Release" ] || status=1 ;;
+    http://* | https://* | ftp://*)
+      ensure_packages wget >&2
+      # wget's status 8: the server answered with an error, here "not found".
+      wget -q --spider --tries=2 --timeout=20 "$archive/dists/$suite/Release" || status=$?
+      case "$status" in 0) ;; 8) status=1 ;; *) status=2 ;; esac ;;
+    *) status=2 ;;
+  esac
+  if [ "$status" = 1 ]; then echo "Debian's archive $archive no longer carries $suite" >&2; fi
+  return "$status"
+}
+
+# Whether root NAME of SUITE was made before, whatever its packages.
+root_made() {
+  case "$(cat "$debian_roots/$1.stamp" 2>/dev/null)" in "$2: "*) return 0 ;; *) return 1 ;; esac
+}
+
 # Prints the folder of the bare root of SUITE (debootstrap's minbase), made
 # first when missing.
 bare_root() {

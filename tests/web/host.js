@@ -18,8 +18,12 @@ const kContentTypes = {
 // with Content-Length ('plain'); or plain without it ('chunked'). The host
 // counts the requests for each path, serves pages of its own (portals that
 // embed the game), and can make the next download of a file fail: cut short
-// by a connection closed early ('cut'), or refused ('refuse'). Taken offline,
-// it drops every connection as a network that is gone does.
+// by a connection closed early ('cut'), refused ('refuse'), stopped after half
+// its body on a connection left open ('stall'), or ended cleanly after half
+// with no Content-Length ('short'). A site may also allow every origin to read
+// it (`cors`), as a host serving frames sandboxed without allow-same-origin
+// must. Taken offline, it drops every connection as a network that is gone
+// does.
 //
 // A site may carry a test's own script for its page, put at the head of its
 // index.html as it is served: engines whose drivers cannot run a script in a
@@ -29,6 +33,7 @@ function startHost() {
   const pages = new Map();
   const faults = new Map();
   const requests = new Map();
+  const stalled = new Set();
   // How each path was last sent: the encoding, and what the browser accepted.
   const sent = new Map();
   const encoded = new Map();
@@ -74,6 +79,22 @@ function startHost() {
       return;
     }
     const headers = { 'Content-Type': kContentTypes[path.extname(file)] || 'application/octet-stream' };
+    if (site.cors) headers['Access-Control-Allow-Origin'] = '*';
+    // Both send the file plain, so that its first half arrives as bytes the
+    // page counts: 'stall' with the whole length promised, on a connection
+    // then left open; 'short' with no length (chunked, as the half is written
+    // before the end), then ended cleanly.
+    if (fault === 'short' || fault === 'stall') {
+      const whole = bodyOf(site, relative, file);
+      if (fault === 'stall') {
+        headers['Content-Length'] = whole.length;
+        stalled.add(response.socket);
+      }
+      sent.set(name, { encoding: null, accepted: request.headers['accept-encoding'] || '' });
+      response.writeHead(200, headers).write(whole.subarray(0, whole.length >> 1));
+      if (fault === 'short') response.end();
+      return;
+    }
     const sending = site.sending(relative);
     const accepted = request.headers['accept-encoding'] || '';
     let body;
@@ -96,12 +117,13 @@ function startHost() {
     requests,
     sent,
     // Serves `folder` under `sitePath`, each file sent as `sending(file)` says.
-    addSite: (sitePath, folder, sending, { pageScript = null } = {}) =>
-      sites.push({ path: sitePath, folder: path.resolve(folder), sending, pageScript }),
+    addSite: (sitePath, folder, sending, { pageScript = null, cors = false } = {}) =>
+      sites.push({ path: sitePath, folder: path.resolve(folder), sending, pageScript, cors }),
     addPage: (pagePath, html) => pages.set(pagePath, html),
     failNext: (filePath, fault) => faults.set(filePath, fault),
     setOffline: (value) => { offline = value; },
     close: () => {
+      for (const socket of stalled) socket.destroy();
       server.closeAllConnections();
       server.close();
     },

@@ -1,11 +1,17 @@
 """The Linux download, unpacked as a player would and played: on this
 machine, and in minimal roots of Debian 11 (the oldest glibc it promises)
-and Debian 13 (the newest) holding only what a desktop has, no SDL.
+and Debian 13 (the newest) holding only what a desktop has, no SDL. A
+release Debian's archive no longer carries (and of which no root was made
+before) is not played in: each test that would says so, as a skipped case
+with the reason, and the glibc the program may need is then the next
+release's.
 
 Checks what the tarball holds and how (one folder, fixed order, times,
-owners and modes), that the program asks the system for glibc 2.31 at most
-and for glibc's libraries alone while SDL keeps loading its back ends at run
-time, and that add-to-menu writes a valid menu entry. Then, in each place,
+owners and modes), that the program asks the system for no newer glibc than
+the oldest release it is played in has (2.31, Debian 11's), that its
+README.txt names the glibc the program needs, and for glibc's libraries
+alone while SDL keeps loading its back ends at run time, and that
+add-to-menu writes a valid menu entry. Then, in each place,
 the game is unpacked into a folder named with spaces and Cyrillic letters and
 started through a link from another working folder, against an X server of
 the test's own (a root reaches it through the server's abstract socket): the
@@ -33,13 +39,15 @@ import harness  # noqa: E402
 import played_download  # noqa: E402
 
 TARBALL = pathlib.Path(os.environ["ZEPHRANE_LINUX_TARBALL"])
+VERSION = os.environ["ZEPHRANE_VERSION"]
 SOURCE = pathlib.Path(os.environ["ZEPHRANE_SOURCE"])
 READ_GAUGE = os.environ["ZEPHRANE_READ_GAUGE"]
 DESKTOP_ROOT = SOURCE / "tests" / "lib" / "desktop_root.sh"
 
-# The releases whose roots it is played in, beside this machine.
-RELEASES = {"Debian 11": "bullseye", "Debian 13": "trixie"}
-NEWEST_GLIBC = (2, 31)
+# The releases whose roots it is played in, beside this machine, with the
+# glibc each has.
+RELEASES = {"Debian 11": ("bullseye", (2, 31)), "Debian 13": ("trixie", (2, 41))}
+HERE_GLIBC = tuple(int(part) for part in os.confstr("CS_GNU_LIBC_VERSION").split()[1].split("."))
 GLIBC_LIBRARIES = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0", "librt.so.1", "ld-linux-x86-64.so.2"}
 # What SDL opens at run time for X11, Wayland, ALSA, PulseAudio and PipeWire.
 LOADED_LIBRARIES = ["libX11.so.6", "libwayland-client.so.0", "libasound.so.2", "libpulse-simple.so.0",
@@ -98,6 +106,12 @@ def game_folder(work):
     return folders[0]
 
 
+def needed_glibc(program):
+    """The newest glibc symbol version the program asks for."""
+    return max(tuple(int(part) for part in version.split("."))
+               for version in re.findall(r"\bGLIBC_([0-9.]+)\b", run("objdump", "-T", program)))
+
+
 def desktop_entry_exec(line):
     """The program an Exec value starts: its one quoted argument, with the
     value's escapes undone and then the quoting's."""
@@ -112,12 +126,21 @@ class LinuxDownloadTest(unittest.TestCase):
     def setUpClass(cls):
         if not TARBALL.is_file():
             raise AssertionError(f"no Linux download at {TARBALL}: build it with scripts/linux")
-        cls.version = re.fullmatch(r"zephrane-(.+)-linux-x64\.tar\.gz", TARBALL.name).group(1)
         cls.places = [Place("this machine")]
-        for name, suite in RELEASES.items():
+        cls.newest_glibc = HERE_GLIBC
+        # Places no root can be made for, with the reason.
+        cls.gone = {}
+        for name, (suite, glibc) in RELEASES.items():
+            carried = subprocess.run([str(DESKTOP_ROOT), "carried", suite], stderr=subprocess.PIPE, text=True,
+                                     timeout=ROOT_SETUP_LIMIT_S)
+            if carried.returncode != 0:
+                cls.gone[name] = f"not played in {name}: {carried.stderr.strip()}, so no root of it can be made"
+                print(f"SKIPPED: {cls.gone[name]}", flush=True)
+                continue
             root = subprocess.run([str(DESKTOP_ROOT), "make", suite], check=True, stdout=subprocess.PIPE, text=True,
                                   timeout=ROOT_SETUP_LIMIT_S).stdout.strip()
             cls.places.append(Place(name, pathlib.Path(root)))
+            cls.newest_glibc = min(cls.newest_glibc, glibc)
         cls.works = {place.name: place.unpack() for place in cls.places}
 
     @classmethod
@@ -133,8 +156,15 @@ class LinuxDownloadTest(unittest.TestCase):
     def here(self):
         return self.works["this machine"]
 
+    def skip_gone_releases(self):
+        """Each release played in that no root could be made for, as a
+        skipped case naming why."""
+        for name, reason in self.gone.items():
+            with self.subTest(place=name):
+                self.skipTest(reason)
+
     def test_tarball_is_one_folder_in_a_fixed_order_with_fixed_times_owners_and_modes(self):
-        top = f"zephrane-{self.version}"
+        top = f"zephrane-{VERSION}"
         with tarfile.open(TARBALL) as archive:
             members = archive.getmembers()
         names = [member.name for member in members]
@@ -168,17 +198,18 @@ class LinuxDownloadTest(unittest.TestCase):
         self.assertEqual((folder / "zephrane.png").read_bytes(),
                          (SOURCE / "Assets" / "icons" / "zephrane_256.png").read_bytes())
         readme = (folder / "README.txt").read_text()
-        for needed in ("glibc 2.31", "./zephrane", "./add-to-menu", "Space", "LICENSE.txt"):
+        glibc = ".".join(map(str, needed_glibc(folder / "zephrane")))
+        for needed in (f"glibc {glibc} or newer", "./zephrane", "./add-to-menu", "Space", "LICENSE.txt"):
             self.assertIn(needed, readme)
 
-    def test_program_asks_the_system_for_glibc_2_31_and_its_libraries_alone(self):
+    def test_program_asks_the_system_for_the_oldest_played_glibc_and_its_libraries_alone(self):
         program = game_folder(self.here()) / "zephrane"
-        versions = {tuple(int(part) for part in version.split("."))
-                    for version in re.findall(r"\bGLIBC_([0-9.]+)\b", run("objdump", "-T", program))}
+        glibc = needed_glibc(program)
         needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[(.+)\]", run("readelf", "-d", program)))
-        print(f"newest glibc symbol version: GLIBC_{'.'.join(map(str, max(versions)))}; "
+        print(f"the download needs glibc {'.'.join(map(str, glibc))} (its newest GLIBC_ symbol version); "
+              f"the oldest release it is played in has {'.'.join(map(str, self.newest_glibc))}; "
               f"NEEDED: {', '.join(sorted(needed))}")
-        self.assertLessEqual(max(versions), NEWEST_GLIBC)
+        self.assertLessEqual(glibc, self.newest_glibc)
         self.assertIn("libc.so.6", needed)
         self.assertLessEqual(needed, GLIBC_LIBRARIES, f"not glibc's: {sorted(needed - GLIBC_LIBRARIES)}")
 
@@ -200,6 +231,7 @@ class LinuxDownloadTest(unittest.TestCase):
         self.assertEqual(fields["Path"], str(folder))
 
     def test_plays_through_a_link_from_another_folder_here_and_in_each_root(self):
+        self.skip_gone_releases()
         for place in self.places:
             with self.subTest(place=place.name), harness.Xvfb() as xvfb:
                 work = self.works[place.name]
@@ -210,6 +242,7 @@ class LinuxDownloadTest(unittest.TestCase):
                 played_download.play_a_shot_and_quit(self, game, xvfb, screen, START_LIMIT_S, PLAY_LIMIT_S)
 
     def test_without_its_assets_it_names_the_folders_it_looked_in_and_ends_with_status_one(self):
+        self.skip_gone_releases()
         for place in self.places:
             with self.subTest(place=place.name):
                 work = self.works[place.name]
@@ -228,6 +261,7 @@ class LinuxDownloadTest(unittest.TestCase):
                     self.assertIn(str(looked_in), errors[0])
 
     def test_without_a_display_it_says_so_and_ends_with_status_one(self):
+        self.skip_gone_releases()
         for place in self.places:
             with self.subTest(place=place.name):
                 env = harness.game_environment(None, DISPLAY=None, WAYLAND_DISPLAY=None, SDL_VIDEODRIVER=None)

@@ -106,6 +106,28 @@ def resources(exe):
     return {kind: list(leaves(target)) for kind, target in entries(0)}
 
 
+def set_up_prefix(env, work):
+    """Sets the Wine prefix up (or checks it is), once more after the
+    previous Wine server has ended when the first try fails: a new prefix's
+    first set-up has been seen to fail once while a server of an earlier
+    start was still going. Wine's messages go to a file, not a pipe, since
+    the server it leaves running would hold a pipe open."""
+    log = work / "wineboot.log"
+    for attempt in (1, 2):
+        with open(log, "w") as messages:
+            status = subprocess.run(["wineboot", "-i"], env=env, timeout=PREFIX_SETUP_LIMIT_S,
+                                    stdout=subprocess.DEVNULL, stderr=messages).returncode
+        if status == 0:
+            return
+        if attempt == 1:
+            print(f"setting up the Wine prefix with wineboot -i ended with status {status}; "
+                  "trying once more after the Wine server ends", flush=True)
+            subprocess.run(["wineserver", "-w"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
+    tail = log.read_text(errors="replace").splitlines()[-20:]
+    raise AssertionError(f"setting up the Wine prefix ({env['WINEPREFIX']}) with wineboot -i failed twice, "
+                         f"the second time with status {status}:\n" + "\n".join(tail))
+
+
 class WindowsPackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -168,8 +190,7 @@ class WindowsPackageTest(unittest.TestCase):
             # Wine has no sound device here: SDL mixes into a file instead, so
             # the music loads and plays as it would for a player.
             SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=str(self.work / "audio.raw"), **settings)
-        subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=PREFIX_SETUP_LIMIT_S,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        set_up_prefix(env, self.work)
         # Wine's own server and services outlive the game; this ends them,
         # and waits until they are gone, so that the next start in the same
         # prefix gets a server of its own.

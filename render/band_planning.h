@@ -1,40 +1,18 @@
 #pragma once
 
+// Planning the bands of a copy: from an image's ink, the boxes and bands of
+// whole rows each sheet cell, scattered image and stretched background layer
+// is copied in, cut where a cut saves more than the copy it adds costs, and
+// only at whole steps of the scale, so that every pixel samples the texel the
+// whole copy would.
+
 #include "entities/sheet_layout.h"
+#include "render/ink_reading.h"
 
 #include <SDL.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
-
-// Where an image holds ink, measured once when it is loaded. A copy that
-// leaves out fully transparent pixels draws exactly the same picture, and on a
-// renderer without a GPU every textured pixel costs the same whether it shows
-// or not, so the drawing copies only the inked parts.
-
-// The alpha of every pixel of a loaded image, row by row, and the texture
-// made from it. With the texture come its texels, in the texture's own pixel
-// format, so that the image can be packed into an atlas texel for texel.
-struct InkMask {
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> alpha;
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    std::vector<Uint32> texels;
-};
-
-// Whether readInk copies the texels of the texture too. Only an image packed
-// into an atlas is drawn from them; for a layer as tall as a texture the copy
-// would cost more than the rest of reading its ink.
-enum class TexelCopy { Keep, Skip };
-
-// Reads the alpha of a freshly loaded surface, whatever its pixel format,
-// and, given the texture made from it, its texels unless told to skip them.
-InkMask readInk(SDL_Surface* surface, SDL_Texture* texture = nullptr, TexelCopy texels = TexelCopy::Keep);
-// Whether any pixel is neither fully transparent nor fully opaque.
-bool hasPartialAlpha(const InkMask& mask);
 
 // Where the texels of a measured image are copied from: its own texture, or
 // an atlas holding it with its top-left corner at `origin`.
@@ -68,38 +46,16 @@ SheetInk measureImage(const InkMask& mask);
 // A whole image whose ink lies scattered: its one cell holds the boxes of
 // inkRectangles instead of a single one.
 SheetInk measureScatteredImage(const InkMask& mask);
-SDL_Rect inkBox(const InkMask& mask, const SDL_Rect& area);
 // The rows of `area` cut into bands, each the box of its ink, where the cuts
 // save more than the copies they add cost; rows without ink are left out.
 std::vector<SDL_Rect> inkBands(const InkMask& mask, const SDL_Rect& area);
 // What copying one band costs, in texels of a copy; nothing for no ink.
 long bandCost(const SDL_Rect& band);
 
-// Copies the inked part `box` of `source` (both in the image's coordinates,
-// read from `texels`) to the part of `destination` where the whole copy would
-// put it. The part is widened to whole steps of the scale, so that every pixel
-// samples the same texel as in the whole copy; on an axis whose scale no exact
-// step fits, the whole extent is copied. An empty box copies nothing.
-void copyInk(SDL_Renderer* renderer, const TexelSource& texels, const SDL_Rect& source, const SDL_Rect& box,
-             const SDL_Rect& destination);
-// The same for a cell of a sheet, band by band where its rows map onto whole
-// pixel rows and the copy stays inside the window: the whole source, from
-// `texture` itself, when the cell is unknown or the source reaches out of the
-// image.
-void copyCell(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, int column, int row,
-              const SDL_Rect& source, const SDL_Rect& destination);
-// A whole image, measured by measureImage or measureScatteredImage, copied to
-// `destination`: the whole image when its ink is unknown.
-void drawImage(SDL_Renderer* renderer, SDL_Texture* texture, const SheetInk& ink, const SDL_Rect& destination);
-
-// A run of rows [first, end).
-struct RowRun {
-    int first;
-    int end;
-};
-
-// The runs of rows that are opaque from edge to edge.
-std::vector<RowRun> opaqueRows(const InkMask& mask);
+// Whether a nearest-texel copy of `sourceLength` texels onto `destLength`
+// pixels maps every texel onto the same whole number of pixels, with the
+// renderers' 16.16 fixed-point step exact.
+bool texelsMapWhole(int sourceLength, int destLength);
 
 // A few boxes that together hold every inked pixel of a mostly empty image:
 // the ink of each band of rows gathered into runs of columns, and runs of the
