@@ -27,6 +27,7 @@ const { Builder, By, Key } = require('selenium-webdriver');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
+const { kPacedStepMs, stepsBetween } = require('./web/pacing.js');
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -68,27 +69,64 @@ function recordConsoleInPage() {
   window.addEventListener('unhandledrejection', (event) => window.testLog.errors.push(`unhandled: ${event.reason}`));
 }
 
+// Put into every page the host serves too: the frames the game draws. The
+// loop turns once per animation frame but draws only in those that owe the
+// game a step, and each frame it draws clears the canvas once.
+function countDrawsInPage() {
+  window.drawnFrames = 0;
+  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    const clear = context.prototype.clear;
+    context.prototype.clear = function (mask) {
+      window.drawnFrames += 1;
+      return clear.call(this, mask);
+    };
+  }
+}
+
 // Gamepads as the Gamepad API reports them, played by the test: a browser's
 // list from navigator.getGamepads(), a fresh snapshot at each call with a
 // null where no pad is, and gamepadconnected and gamepaddisconnected on the
 // window. Each pad has the standard mapping's 17 buttons and 4 axes.
+//
+// Each change to a pad is noted with when it was made and when the game
+// first read the pads after it (SDL reads them in a frame step's first poll
+// of events), and each turn of the game's loop with the time it began
+// (`window.loopStarts`), so that a check can tell how much game time lay
+// between two changes as the game saw them.
 function gamepadsInPage() {
   const kButtons = 17;
   const slots = [null, null, null, null];
+  const changes = [];
   const snapshot = (pad) => ({
     ...pad, axes: pad.axes.slice(), buttons: pad.buttons.map((button) => ({ ...button })),
   });
   Object.defineProperty(Navigator.prototype, 'getGamepads', {
     configurable: true,
-    value: () => slots.map((pad) => (pad === null ? null : snapshot(pad))),
+    value: () => {
+      const now = performance.now();
+      for (let at = changes.length - 1; at >= 0 && changes[at].seenAt === null; --at) changes[at].seenAt = now;
+      return slots.map((pad) => (pad === null ? null : snapshot(pad)));
+    },
+  });
+  window.loopStarts = [];
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((time) => {
+    const at = performance.now();
+    const turns = window.zephraneFrames;
+    callback(time);
+    if (window.zephraneFrames !== turns) window.loopStarts.push(at);
   });
   const announce = (type, pad) => {
     const event = new Event(type);
     Object.defineProperty(event, 'gamepad', { value: snapshot(pad) });
     window.dispatchEvent(event);
   };
-  const changed = (pad) => { pad.timestamp = performance.now(); };
+  const changed = (pad) => {
+    pad.timestamp = performance.now();
+    changes.push({ at: pad.timestamp, seenAt: null });
+  };
   window.testPads = {
+    changes,
     plug(index) {
       slots[index] = {
         id: `Test pad ${index} (STANDARD GAMEPAD Vendor: 045e Product: 02ea)`, index, mapping: 'standard',
@@ -115,15 +153,15 @@ function gamepadsInPage() {
     },
     // What is to happen `ms` later by the page's own clock, so that a press
     // or a lean lasts as long as it should however slowly the driver
-    // answers; and not before the game has sampled the pads in a few frames,
-    // as the Gamepad API is sampled, never announced: a press that begins and
-    // ends between two frames is one no game can see. A press that ends
+    // answers; and not before the game has read the pads since their last
+    // change, as the Gamepad API is sampled, never announced: a press that
+    // begins and ends between two frame steps is one no game can see (and a
+    // turn of the loop that owes no step reads nothing). A press that ends
     // play (Back) is let go when play has ended.
     after(ms, name, ...args) {
-      const kFramesSeen = 3;
-      const frames = zephraneFrames + kFramesSeen;
       const due = performance.now() + ms;
-      const sampled = () => zephraneFrames >= frames || !document.getElementById('ended').hidden;
+      const sampled = () => changes.every((change) => change.seenAt !== null) ||
+        !document.getElementById('ended').hidden;
       return new Promise((resolve) => {
         const check = () => {
           if (performance.now() >= due && sampled()) resolve(this[name](...args));
@@ -138,6 +176,16 @@ function gamepadsInPage() {
     },
   };
 }
+
+// A controller's held fire, as app/input.h times it: the repeats due after
+// a button has been held `heldMs` of the game's time.
+const kFireRepeat = (() => {
+  const header = fs.readFileSync(path.join(__dirname, '..', 'app', 'input.h'), 'utf8');
+  const read = (name) => Number(header.match(new RegExp(`${name} = (\\d+);`))[1]);
+  return { delayMs: read('kFireRepeatDelayMs'), perSecond: read('kFireRepeatsPerSecond') };
+})();
+const fireRepeatsDue = (heldMs) => (heldMs < kFireRepeat.delayMs ? 0 :
+  1 + Math.floor(((heldMs - kFireRepeat.delayMs) * kFireRepeat.perSecond) / 1000));
 
 // The standard mapping's buttons and axes.
 const kPadA = 0;
@@ -407,10 +455,10 @@ async function startAndShoot(engine, view, { keys = view, from = '#start' } = {}
   await waitForGauge(engine, view, 9);
 }
 
-// Frames a second counted by the page's clock, of the game's loop or the
-// floor's; the driver's own time never counts.
+// Frames a second counted by the page's clock, drawn by the game or by the
+// floor; the driver's own time never counts.
 const framesPerSecond = (view, counter) => view.run(async ([name, ms]) => {
-  const count = () => (name === 'game' ? zephraneFrames : window.floorFrames);
+  const count = () => (name === 'game' ? window.drawnFrames : window.floorFrames);
   const from = [count(), performance.now()];
   await new Promise((resolve) => setTimeout(resolve, ms));
   return ((count() - from[0]) * 1000) / (performance.now() - from[1]);
@@ -434,11 +482,11 @@ before(async () => {
   fs.mkdirSync(options.shots, { recursive: true });
   host = await startHost();
   origin = `http://127.0.0.1:${host.port}`;
-  const pageScript = script(recordConsoleInPage);
+  const pageScript = script(recordConsoleInPage, countDrawsInPage);
   host.addSite(kGamePath, options.site, compressedBy, { pageScript });
   host.addSite(kPlainPath, options.site, () => 'plain', { pageScript });
   host.addSite(kOfflinePath, options.site, () => 'chunked', { pageScript });
-  host.addSite(kPadPath, options.site, compressedBy, { pageScript: script(recordConsoleInPage, gamepadsInPage) });
+  host.addSite(kPadPath, options.site, compressedBy, { pageScript: script(recordConsoleInPage, countDrawsInPage, gamepadsInPage) });
   // The portal is another origin: the same host reached by another name.
   host.addPage('/portal.html', '<!doctype html><title>Portal</title><link rel="icon" href="data:,">' +
     `<body style="margin:0"><iframe src="${origin}${kPlainPath}" width="1000" height="600" ` +
@@ -640,16 +688,35 @@ async function padsPlay(t, engine) {
   }));
 
   await t.test('A held repeats, after half a second, and stops on release', () => inFreshGame(async () => {
-    // Held 0.65 s: the press and at least one repeat; at most about five,
-    // and two more where the page's timer and the game's next frame come
-    // late on a busy machine (a release is seen at the frame after it).
+    // Held 0.65 s of the page's time, which a busy machine may stretch
+    // before the game sees the release: the shots are counted against the
+    // game time the hold lasted as the game saw it, the steps its loop ran
+    // from the turn that read the press to the one that read the release.
     await pads('hold', 0, kPadA, 650);
     await waitFrames(page, 3);
     const gauge = await readGauge(engine, page);
     await waitFrames(page, 30);
     const later = await readGauge(engine, page);
+    const turns = await page.run(() => {
+      const [press, release] = window.testPads.changes.slice(-2);
+      if (press.seenAt === null || release.seenAt === null) return null;
+      const starts = window.loopStarts;
+      const first = starts.findLastIndex((at) => at <= press.seenAt);
+      const last = starts.findLastIndex((at) => at <= release.seenAt);
+      return starts.slice(Math.max(first - 1, 0), last);
+    });
+    assert.notEqual(turns, null, 'the game never read the pads after A was pressed or let go');
+    const steps = stepsBetween(turns);
+    // The press shoots, and each step between the press's and the
+    // release's that finds a repeat due shoots again.
+    const shotsAfter = (heldSteps) => 1 + fireRepeatsDue((heldSteps - 1) * kPacedStepMs);
+    const least = 10 - shotsAfter(steps.most);
+    const most = 10 - shotsAfter(steps.least);
+    t.diagnostic(`${engine.name}: A held for ${steps.least} to ${steps.most} steps of the game; the gauge reads ` +
+      `${gauge}, ${least} to ${most} expected`);
     return () => {
-      assert.ok(gauge <= 8 && gauge >= 2, `the gauge reads ${gauge} after A was held 0.65 s`);
+      assert.ok(gauge >= least && gauge <= most, `the gauge reads ${gauge} after A was held ${steps.least} to ` +
+        `${steps.most} steps of the game (${least} to ${most} expected)`);
       assert.equal(later, gauge, 'the shots went on after A was let go');
     };
   }));

@@ -33,6 +33,7 @@ const { chromium } = require('playwright-core');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
+const { kMostPacedSteps, kPacedStepMs, stepsPaidFor } = require('./web/pacing.js');
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -449,12 +450,9 @@ test('the browser build plays in headless Chromium', async (t) => {
 // of the browser's animation frames.
 
 // The desktop's movement ticks a second, 17 ms a frame, and the least allowed.
-const kPacedStepMs = 17;
 const kDesktopTicksPerSecond = 1000 / kPacedStepMs;
 const kLeastTicksPerSecond = 56;
 const kShipStepPixels = 5;
-// The browser's loop runs at most this many steps an animation frame.
-const kMostPacedSteps = 4;
 // The speed is the desktop's wherever the machine draws this many frames a
 // second or more, and no frame takes longer than the steps one frame may
 // catch up on (a longer one, the machine stalled, slows the game by design).
@@ -565,22 +563,6 @@ function followShipInPage(hz) {
   }
   window.requestAnimationFrame = request;
   request(countAnimationFrame);
-}
-
-// The steps the loop's turns after the first pay for, as the browser's loop
-// pays them: each turn owes the wall time since the one before, at most four
-// steps' worth is kept, and each 17 ms kept pays a step. What the first turn
-// left owed is not known: it may add a step.
-function stepsPaidFor(loopStarts) {
-  let owed = 0;
-  let steps = 0;
-  for (let turn = 1; turn < loopStarts.length; ++turn) {
-    owed = Math.min(owed + loopStarts[turn] - loopStarts[turn - 1], kMostPacedSteps * kPacedStepMs);
-    const paid = Math.floor(owed / kPacedStepMs);
-    steps += paid;
-    owed -= paid * kPacedStepMs;
-  }
-  return steps;
 }
 
 // Plays a fresh page at `hz` (null: the browser's own rate) and holds the
