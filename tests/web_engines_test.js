@@ -5,12 +5,13 @@
 // (WebKitGTK's MiniBrowser, driven by its WebDriver through
 // selenium-webdriver). In each: loading compressed from a sub-path, the
 // loading transcript, the gauge 10 then 9 after Space, Escape and Play again,
-// a cross-origin iframe taking the keyboard after a click, and play without
-// the network after one visit. A standard gamepad, as the Gamepad API reports
-// one, plays in Chromium and in Firefox: the stick and the d-pad steer, A
-// fires with the held repeat, two pads are kept apart, an unplugged pad lets
-// go, Back quits. Each engine's frames a second in light play are printed
-// beside that engine's floor, a page that only clears a WebGL canvas of the
+// a cross-origin iframe taking the keyboard after a click, play without
+// the network after one visit, the game's speed with an arrow held, and a
+// hidden page standing still and silent. A standard gamepad, as the Gamepad
+// API reports one, plays in Chromium and in Firefox: the stick and the d-pad
+// steer, A fires with the held repeat, two pads are kept apart, an unplugged
+// pad lets go, Back quits. Each engine's frames drawn a second in light play
+// are printed beside that engine's floor, a page that only clears a WebGL canvas of the
 // game's size every frame. Run through web_engines_test.sh, under an X server.
 'use strict';
 
@@ -28,6 +29,9 @@ const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
 const { kPacedStepMs, stepsBetween } = require('./web/pacing.js');
+const {
+  followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,
+} = require('./web/ship_pace.js');
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -81,6 +85,19 @@ function countDrawsInPage() {
       return clear.call(this, mask);
     };
   }
+}
+
+// Every sound context the page makes, for the checks of a hidden page's
+// silence.
+function recordSoundInPage() {
+  window.audioContexts = [];
+  const Audio = window.AudioContext;
+  window.AudioContext = class extends Audio {
+    constructor(...settings) {
+      super(...settings);
+      window.audioContexts.push(this);
+    }
+  };
 }
 
 // Gamepads as the Gamepad API reports them, played by the test: a browser's
@@ -306,6 +323,7 @@ async function openWebKit() {
   });
   const kKeys = {
     Space: Key.SPACE, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
+    ArrowRight: Key.ARROW_RIGHT,
   };
   // A driver works in one document at a time: each call of a view enters
   // the view's document first.
@@ -474,6 +492,7 @@ const kGamePath = '/games/zephrane/';
 const kPlainPath = '/plain/zephrane/';
 const kOfflinePath = '/offline/zephrane/';
 const kPadPath = '/pads/zephrane/';
+const kPacePath = '/pace/zephrane/';
 const compressedBy = (file) => (file.endsWith('.data') ? 'br' : 'gzip');
 const kGameFiles = ['zephrane.js', 'zephrane.wasm', 'zephrane.data'];
 let host;
@@ -486,7 +505,11 @@ before(async () => {
   host.addSite(kGamePath, options.site, compressedBy, { pageScript });
   host.addSite(kPlainPath, options.site, () => 'plain', { pageScript });
   host.addSite(kOfflinePath, options.site, () => 'chunked', { pageScript });
-  host.addSite(kPadPath, options.site, compressedBy, { pageScript: script(recordConsoleInPage, countDrawsInPage, gamepadsInPage) });
+  host.addSite(kPadPath, options.site, compressedBy,
+    { pageScript: script(recordConsoleInPage, countDrawsInPage, gamepadsInPage) });
+  host.addSite(kPacePath, options.site, compressedBy, {
+    pageScript: `${script(recordConsoleInPage, countDrawsInPage, recordSoundInPage)}\n(${followShipInPage})(null);`,
+  });
   // The portal is another origin: the same host reached by another name.
   host.addPage('/portal.html', '<!doctype html><title>Portal</title><link rel="icon" href="data:,">' +
     `<body style="margin:0"><iframe src="${origin}${kPlainPath}" width="1000" height="600" ` +
@@ -518,6 +541,107 @@ async function measureFrames(t, engine) {
   t.diagnostic(`${engine.name}: the game ${game.toFixed(1)} frames a second, the floor ${floor.toFixed(1)}, ` +
     `ratio ${(game / floor).toFixed(2)}`);
   assert.ok(game > 0 && floor > 0, `no frames: the game ${game}, the floor ${floor}`);
+}
+
+// A fresh game on the page that follows the ship and the sound, started.
+async function startFollowed(engine) {
+  await engine.page.goto(origin + kPacePath);
+  await waitForStatus(engine.page, 'Click to start');
+  await engine.page.click('#start');
+  await waitForGauge(engine, engine.page, 10);
+}
+
+// The right arrow held while the ship crosses the left of the picture, as
+// in Chromium's speed check (tests/web/ship_pace.js): the pace, or null when
+// an enemy rammed the ship on its way.
+async function measureShipPace(engine) {
+  const { page } = engine;
+  await startFollowed(engine);
+  const still = await waitIn(page, () => window.shipTrack.length > 0 &&
+    { nose: window.shipTrack.at(-1).nose, ...window.pacedFrames }, undefined, 'the ship in a drawn frame');
+  await page.key('down', 'ArrowRight');
+  const reading = (from) => waitIn(page, shipReadingInPage, [from, still.shipless + 10], 'the ship under way');
+  const under = await reading(still.nose);
+  const end = under.lost ? under : await reading(kMeasuredNoseTravel);
+  await page.key('up', 'ArrowRight');
+  assert.deepEqual((await log(page)).errors, []);
+  if (end.lost) return null;
+  const turns = await page.run(([from, to]) => window.loopStarts.filter((at) => at >= from && at <= to),
+    [under.at, end.at]);
+  return paceOver(under, end, turns);
+}
+
+async function keepsTheDesktopsSpeed(t, engine) {
+  let pace = null;
+  for (let attempt = 1; pace === null; ++attempt) {
+    pace = await measureShipPace(engine);
+    if (pace === null) {
+      assert.ok(attempt < 3, 'an enemy rammed the ship in every attempt');
+      t.diagnostic(`${engine.name}: attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+    }
+  }
+  judgePace(t, `${engine.name} at its own rate`, null, pace);
+}
+
+// The page is given the state a browser gives a hidden or shown tab, and
+// told, as a browser tells it (a driver cannot hide a window's page).
+function setVisibilityInPage(visibility) {
+  Object.defineProperty(document, 'visibilityState', { value: visibility, configurable: true });
+  Object.defineProperty(document, 'hidden', { value: visibility === 'hidden', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+// The states of the sound contexts not closed (those of ended games are).
+const soundStates = (view) => view.run(() => window.audioContexts.filter((audio) => audio.state !== 'closed')
+  .map((audio) => audio.state));
+// Run in the page: the ms until every open sound context is in `wanted`
+// state, or null if that takes longer than `limitMs` of the page's clock.
+function soundBecomesInPage([wanted, limitMs]) {
+  const from = performance.now();
+  return new Promise((resolve) => {
+    const check = () => {
+      const open = window.audioContexts.filter((audio) => audio.state !== 'closed');
+      const waited = performance.now() - from;
+      if (open.length > 0 && open.every((audio) => audio.state === wanted)) resolve(waited);
+      else if (waited > limitMs) resolve(null);
+      else setTimeout(check, 10);
+    };
+    check();
+  });
+}
+const frameCounts = (view) => view.run(() => ({
+  loop: zephraneFrames, drawn: window.drawnFrames, browser: window.pacedFrames.animation,
+}));
+
+// As in Chromium's check: hidden, the game runs no frame and its sound is
+// suspended within a second; shown again, both go on. Where an engine's
+// sound never runs here, it says so and checks the rest.
+async function silentWhenHidden(t, engine) {
+  const { page } = engine;
+  await startFollowed(engine);
+  const sounding = (await soundStates(page)).includes('running');
+  if (!sounding) {
+    t.diagnostic(`${engine.name}'s sound does not run here (${JSON.stringify(await soundStates(page))}): ` +
+      'its suspension is not checked, only that the game stands still and goes on');
+  }
+  const kHiddenAnimationFrames = 30;
+  await page.run(setVisibilityInPage, 'hidden');
+  if (sounding) {
+    const waited = await page.run(soundBecomesInPage, ['suspended', 1000]);
+    assert.notEqual(waited, null, `the sound still ${JSON.stringify(await soundStates(page))} a second after hiding`);
+    t.diagnostic(`${engine.name}: the sound suspended ${waited.toFixed(0)} ms after the page was hidden`);
+  }
+  const held = await frameCounts(page);
+  await waitIn(page, (until) => window.pacedFrames.animation >= until, held.browser + kHiddenAnimationFrames,
+    `${kHiddenAnimationFrames} animation frames while hidden`);
+  const hidden = await frameCounts(page);
+  assert.deepEqual([hidden.loop, hidden.drawn], [held.loop, held.drawn], 'the game ran while hidden');
+  if (sounding) assert.ok((await soundStates(page)).every((state) => state === 'suspended'));
+  await page.run(setVisibilityInPage, 'visible');
+  await waitIn(page, (until) => window.drawnFrames >= until, held.drawn + 5, 'frames drawn once shown again');
+  if (sounding) {
+    assert.notEqual(await page.run(soundBecomesInPage, ['running', kPlayLimitMs]), null, 'the sound never resumed');
+  }
+  assert.deepEqual((await log(page)).errors, []);
 }
 
 // What every engine besides Chromium is asked (Chromium's own test asks it
@@ -614,6 +738,11 @@ async function playsEverywhere(t, engine) {
   });
 
   await t.test('frames a second in light play, against the floor', (sub) => measureFrames(sub, engine));
+
+  await t.test('the game keeps the desktop\'s speed with an arrow held', (sub) => keepsTheDesktopsSpeed(sub, engine));
+
+  await t.test('silent when hidden: the game stands still, its sound stops, and both go on when shown',
+    (sub) => silentWhenHidden(sub, engine));
 }
 
 // Runs `body` with the engine open, and closes it however the body ends.

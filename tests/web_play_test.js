@@ -33,7 +33,9 @@ const { chromium } = require('playwright-core');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
-const { kMostPacedSteps, kPacedStepMs, stepsPaidFor } = require('./web/pacing.js');
+const {
+  followShipInPage, judgePace, kMeasuredNoseTravel, kShipStepPixels, paceOver, shipReadingInPage,
+} = require('./web/ship_pace.js');
 const { values: options } = parseArgs({
   options: {
     site: { type: 'string' },
@@ -449,122 +451,6 @@ test('the browser build plays in headless Chromium', async (t) => {
 // desktop's (58.8 on a machine that keeps up, at least 56) whatever the rate
 // of the browser's animation frames.
 
-// The desktop's movement ticks a second, 17 ms a frame, and the least allowed.
-const kDesktopTicksPerSecond = 1000 / kPacedStepMs;
-const kLeastTicksPerSecond = 56;
-const kShipStepPixels = 5;
-// The speed is the desktop's wherever the machine draws this many frames a
-// second or more, and no frame takes longer than the steps one frame may
-// catch up on (a longer one, the machine stalled, slows the game by design).
-const kKeptUpDrawnFrames = 30;
-// The ship's nose is followed from where it stands at the start of play to
-// here, before the enemies that come in from the right reach it, as a rule.
-const kMeasuredNoseTravel = 760;
-
-// Installed before the page loads. With `hz`, the browser's animation frames
-// come on a timer at that rate instead of the display's, as on a display of
-// that refresh rate (all callbacks of one frame together, each frame on the
-// grid of its period). Whatever the rate, each turn of the game's loop is
-// noted with the time it began (`window.loopStarts`), and after each one that
-// drew, the ship's nose is read from the frame just drawn (its rightmost
-// column of bright hull colours in the rows where the ship flies level, in
-// the picture's pixels): `window.shipTrack`. A drawn frame without the ship
-// counts in `pacedFrames.shipless`.
-function followShipInPage(hz) {
-  window.shipTrack = [];
-  window.loopStarts = [];
-  window.pacedFrames = { animation: 0, drawn: 0, shipless: 0 };
-  const kTop = 200;
-  const kRows = 128;
-  let band = null;
-  let columns = null;
-  const readNose = () => {
-    const canvas = document.getElementById('canvas');
-    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
-    if (gl === null) return null;
-    const width = gl.drawingBufferWidth;
-    const scale = gl.drawingBufferHeight / 720;
-    const rows = Math.round(kRows * scale);
-    if (band === null || band.length !== width * rows * 4) {
-      band = new Uint8Array(width * rows * 4);
-      columns = new Int32Array(width);
-    }
-    const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
-    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
-    gl.readPixels(0, gl.drawingBufferHeight - Math.round((kTop + kRows) * scale), width, rows, gl.RGBA,
-      gl.UNSIGNED_BYTE, band);
-    gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
-    columns.fill(0);
-    for (let at = 0, x = 0; at < band.length; at += 4) {
-      const r = band[at];
-      const g = band[at + 1];
-      const b = band[at + 2];
-      if (b > 200 && g > 150 && b - r > 60) columns[x] += 1;
-      if (++x === width) x = 0;
-    }
-    // The ship: the 128 px wide stretch holding the most hull colours.
-    const span = Math.round(128 * scale);
-    let best = { count: 0, start: 0 };
-    let count = 0;
-    for (let x = 0; x < span; ++x) count += columns[x];
-    for (let x = 0; x + span <= width; ++x) {
-      if (count > best.count) best = { count, start: x };
-      count += (x + span < width ? columns[x + span] : 0) - columns[x];
-    }
-    if (best.count < 40) return null;
-    // Its nose may stick out past that stretch, but not a ship's length.
-    let nose = Math.min(best.start + 2 * span, width) - 1;
-    while (nose > best.start && columns[nose] < 2) --nose;
-    return nose / scale;
-  };
-  const afterFrame = (callback) => (time) => {
-    const at = performance.now();
-    const loop = window.zephraneFrames;
-    const drawn = window.drawnFrames;
-    callback(time);
-    if (window.zephraneFrames === loop) return;
-    window.loopStarts.push(at);
-    if (window.drawnFrames === drawn) return;
-    window.pacedFrames.drawn += 1;
-    const nose = readNose();
-    if (nose === null) window.pacedFrames.shipless += 1;
-    else window.shipTrack.push({ at, nose });
-  };
-  const countAnimationFrame = () => {
-    window.pacedFrames.animation += 1;
-    request(countAnimationFrame);
-  };
-  let request;
-  if (hz === null) {
-    const own = window.requestAnimationFrame.bind(window);
-    request = (callback) => own(afterFrame(callback));
-  } else {
-    const period = 1000 / hz;
-    const waiting = new Map();
-    let nextId = 1;
-    let timer = null;
-    const runFrame = () => {
-      timer = null;
-      const callbacks = [...waiting.values()];
-      waiting.clear();
-      const at = performance.now();
-      for (const callback of callbacks) callback(at);
-    };
-    request = (callback) => {
-      const id = nextId++;
-      waiting.set(id, afterFrame(callback));
-      if (timer === null) {
-        const now = performance.now();
-        timer = setTimeout(runFrame, (Math.floor(now / period) + 1) * period - now);
-      }
-      return id;
-    };
-    window.cancelAnimationFrame = (id) => waiting.delete(id);
-  }
-  window.requestAnimationFrame = request;
-  request(countAnimationFrame);
-}
-
 // Plays a fresh page at `hz` (null: the browser's own rate) and holds the
 // right arrow while the ship crosses the left of the picture: its ticks a
 // second over that travel, the ticks the loop's turns paid for, the
@@ -586,12 +472,8 @@ async function measureShipPace(hz) {
     // Each reading is the ship as drawn in a turn of the loop, and the
     // time the turn began. From one that shows it under way, until its nose
     // is past the measured travel.
-    const reading = (done) => page.waitForFunction(([from, lost]) => {
-      const frames = window.pacedFrames;
-      if (frames.shipless > lost) return { lost: true };
-      const last = window.shipTrack.at(-1);
-      return last.nose > from && { ...last, frames: { ...frames } };
-    }, [done, still.shipless + 10], { timeout: kPlayLimitMs, polling: 50 }).then((handle) => handle.jsonValue());
+    const reading = (done) => page.waitForFunction(shipReadingInPage, [done, still.shipless + 10],
+      { timeout: kPlayLimitMs, polling: 50 }).then((handle) => handle.jsonValue());
     const under = await reading(still.nose);
     const end = under.lost ? under : await reading(kMeasuredNoseTravel);
     await page.keyboard.up('ArrowRight');
@@ -602,15 +484,7 @@ async function measureShipPace(hz) {
     }
     const turns = await page.evaluate(([from, to]) => window.loopStarts.filter((at) => at >= from && at <= to),
       [under.at, end.at]);
-    const seconds = (end.at - under.at) / 1000;
-    return {
-      ticks: (end.nose - under.nose) / kShipStepPixels / seconds,
-      paid: stepsPaidFor(turns) / seconds,
-      animationFrames: (end.frames.animation - under.frames.animation) / seconds,
-      drawnFrames: (end.frames.drawn - under.frames.drawn) / seconds,
-      longestFrame: Math.max(...turns.slice(1).map((at, turn) => at - turns[turn])),
-      seconds,
-    };
+    return paceOver(under, end, turns);
   } finally {
     await context.close();
   }
@@ -628,26 +502,7 @@ test('the game keeps the desktop\'s speed at every display rate', async (t) => {
           t.diagnostic(`${rate}: attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
         }
       }
-      const figures = `${pace.ticks.toFixed(1)} movement ticks a second (${(pace.ticks * kShipStepPixels).toFixed(0)} ` +
-        `px/s) over ${pace.seconds.toFixed(1)} s, ${pace.animationFrames.toFixed(1)} animation frames and ` +
-        `${pace.drawnFrames.toFixed(1)} drawn frames a second, the longest ${pace.longestFrame.toFixed(0)} ms; ` +
-        `the loop's turns paid for ${pace.paid.toFixed(1)} steps a second`;
-      t.diagnostic(`${rate}: ${figures}`);
-      if (hz !== null && pace.animationFrames < hz * 0.9) {
-        t.diagnostic(`${rate}: this machine's software drawing brings only ${pace.animationFrames.toFixed(1)} ` +
-          `animation frames a second of the ${hz} asked; the pace is checked at the rate it keeps`);
-      }
-      // Every step is one movement tick, at the pace the frames pay for,
-      // never faster than the desktop.
-      assert.ok(pace.ticks <= kDesktopTicksPerSecond * 1.02, `faster than the desktop: ${figures}`);
-      assert.ok(Math.abs(pace.ticks - pace.paid) * pace.seconds <= 2, `not one tick a step paid: ${figures}`);
-      if (pace.drawnFrames >= kKeptUpDrawnFrames && pace.longestFrame <= kMostPacedSteps * kPacedStepMs) {
-        assert.ok(pace.ticks >= kLeastTicksPerSecond, `slower than the desktop: ${figures}`);
-      } else {
-        t.diagnostic(`${rate}: this machine did not keep up just now (fewer than ${kKeptUpDrawnFrames} frames ` +
-          `drawn a second, or a frame longer than ${kMostPacedSteps * kPacedStepMs} ms): the desktop's speed is not ` +
-          'checked, only that the game slowed no further than its frames\' time allows');
-      }
+      judgePace(t, rate, hz, pace);
     });
   }
 });
