@@ -28,7 +28,7 @@ const { Builder, By, Key } = require('selenium-webdriver');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
-const { kPacedStepMs, stepsBetween } = require('./web/pacing.js');
+const { kMostPacedSteps, kPacedStepMs, stepsBetween } = require('./web/pacing.js');
 const {
   followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,
 } = require('./web/ship_pace.js');
@@ -109,8 +109,9 @@ function recordSoundInPage() {
 // first read the pads after it (SDL reads them in a frame step's first poll
 // of events), and each turn of the game's loop with the time it began
 // (`window.loopStarts`), so that a check can tell how much game time lay
-// between two changes as the game saw them.
-function gamepadsInPage() {
+// between two changes as the game saw them. `pacing` gives the loop's step
+// and the most steps a turn runs (tests/web/pacing.js).
+function gamepadsInPage(pacing) {
   const kButtons = 17;
   const slots = [null, null, null, null];
   const changes = [];
@@ -190,6 +191,32 @@ function gamepadsInPage() {
     hold(index, button, ms) {
       this.press(index, button, true);
       return this.after(ms, 'press', index, button, false);
+    },
+    // Holds a button until the game has run at least `steps` frame steps
+    // since it read the press (the fewest the loop's turns since may have
+    // run), however long that takes on the page's clock.
+    holdSteps(index, button, steps) {
+      this.press(index, button, true);
+      const change = changes.at(-1);
+      const stepsSince = (at) => {
+        const starts = window.loopStarts;
+        let owed = 0;
+        let ran = 0;
+        for (let turn = starts.findLastIndex((start) => start <= at) + 1; turn < starts.length; ++turn) {
+          owed = Math.min(owed + starts[turn] - starts[turn - 1], pacing.mostSteps * pacing.stepMs);
+          const paid = Math.floor(owed / pacing.stepMs);
+          ran += paid;
+          owed -= paid * pacing.stepMs;
+        }
+        return ran;
+      };
+      return new Promise((resolve) => {
+        const check = () => {
+          if (change.seenAt !== null && stepsSince(change.seenAt) >= steps) resolve(this.press(index, button, false));
+          else setTimeout(check, 5);
+        };
+        check();
+      });
     },
   };
 }
@@ -506,7 +533,8 @@ before(async () => {
   host.addSite(kPlainPath, options.site, () => 'plain', { pageScript });
   host.addSite(kOfflinePath, options.site, () => 'chunked', { pageScript });
   host.addSite(kPadPath, options.site, compressedBy,
-    { pageScript: script(recordConsoleInPage, countDrawsInPage, gamepadsInPage) });
+    { pageScript: `${script(recordConsoleInPage, countDrawsInPage)}\n(${gamepadsInPage})(` +
+      `${JSON.stringify({ stepMs: kPacedStepMs, mostSteps: kMostPacedSteps })});` });
   host.addSite(kPacePath, options.site, compressedBy, {
     pageScript: `${script(recordConsoleInPage, countDrawsInPage, recordSoundInPage)}\n(${followShipInPage})(null);`,
   });
@@ -782,12 +810,17 @@ async function padsPlay(t, engine) {
       await waitIn(page, () => !document.getElementById('ended').hidden, undefined, 'the end of play after Back');
       await page.click('#again');
       await waitForGauge(engine, page, 10);
+      // A check gives its verdict, or its verdict and whether the gauge
+      // reads lower than the game's own shots explain: an enemy's shot may
+      // have struck the ship while a slow machine took its pictures. A fault
+      // of the game's shows in every attempt.
       const result = await check();
-      if (await readGauge(engine, page) === 0 && attempt < kAttempts) {
-        t.diagnostic(`attempt ${attempt}: an enemy rammed the ship; again in a fresh game`);
+      const verdict = typeof result === 'function' ? result : result.verdict;
+      if (attempt < kAttempts && (await readGauge(engine, page) === 0 || result.struck === true)) {
+        t.diagnostic(`attempt ${attempt}: an enemy rammed or struck the ship; again in a fresh game`);
         continue;
       }
-      result();
+      verdict();
       return;
     }
   };
@@ -813,15 +846,16 @@ async function padsPlay(t, engine) {
     await waitForGauge(engine, page, 8);
     await waitFrames(page, 20);
     const gauge = await readGauge(engine, page);
-    return () => assert.equal(gauge, 8);
+    return { verdict: () => assert.equal(gauge, 8), struck: gauge < 8 };
   }));
 
   await t.test('A held repeats, after half a second, and stops on release', () => inFreshGame(async () => {
-    // Held 0.65 s of the page's time, which a busy machine may stretch
-    // before the game sees the release: the shots are counted against the
-    // game time the hold lasted as the game saw it, the steps its loop ran
-    // from the turn that read the press to the one that read the release.
-    await pads('hold', 0, kPadA, 650);
+    // Held 0.65 s of the game's time at least, however long the page's
+    // clock takes for it on a busy machine; the game may see the release
+    // later still, so the shots are counted against the game time the hold
+    // lasted as the game saw it: the steps its loop ran from the turn that
+    // read the press to the one that read the release.
+    await pads('holdSteps', 0, kPadA, Math.ceil(650 / kPacedStepMs));
     await waitFrames(page, 3);
     const gauge = await readGauge(engine, page);
     await waitFrames(page, 30);
@@ -843,10 +877,13 @@ async function padsPlay(t, engine) {
     const most = 10 - shotsAfter(steps.least);
     t.diagnostic(`${engine.name}: A held for ${steps.least} to ${steps.most} steps of the game; the gauge reads ` +
       `${gauge}, ${least} to ${most} expected`);
-    return () => {
-      assert.ok(gauge >= least && gauge <= most, `the gauge reads ${gauge} after A was held ${steps.least} to ` +
-        `${steps.most} steps of the game (${least} to ${most} expected)`);
-      assert.equal(later, gauge, 'the shots went on after A was let go');
+    return {
+      struck: gauge < least || later < gauge,
+      verdict: () => {
+        assert.ok(gauge >= least && gauge <= most, `the gauge reads ${gauge} after A was held ${steps.least} to ` +
+          `${steps.most} steps of the game (${least} to ${most} expected)`);
+        assert.equal(later, gauge, 'the shots went on after A was let go');
+      },
     };
   }));
 
