@@ -751,8 +751,16 @@ test('silent when hidden: the game stands still, its sound stops, and both go on
     const kFramesShown = 3;
     await page.evaluate((frames) => {
       window.releasedAfter = null;
+      window.releaseReadAfter = null;
       const from = zephraneFrames;
       const shownAt = performance.now();
+      // The game reads a key's release at the first step of its next turn,
+      // begun in the next animation frame: on a busy machine, a while after
+      // the release (whichever comes first, this one or the driver's).
+      window.addEventListener('keyup', (event) => {
+        if (event.key !== 'ArrowDown' || window.releaseReadAfter !== null) return;
+        requestAnimationFrame(() => { window.releaseReadAfter = performance.now() - shownAt; });
+      }, true);
       const watch = () => {
         if (zephraneFrames < from + frames) {
           requestAnimationFrame(watch);
@@ -771,12 +779,16 @@ test('silent when hidden: the game stands still, its sound stops, and both go on
     await page.keyboard.up('ArrowDown');
     await waitFrames(page, 3);
     const height = await shipHeight(page);
-    const releasedAfter = await page.evaluate(() => window.releasedAfter);
+    const [releasedAfter, readAfter] = await page.evaluate(() => [window.releasedAfter, window.releaseReadAfter]);
     await waitForSound(page, 'running');
     const travel = (height - stood) * 720;
-    const allowed = (releasedAfter / 17 + 4) * kShipStepPixels;
-    t.diagnostic(`${travel.toFixed(0)} px down in the ${releasedAfter.toFixed(0)} ms shown (at most ` +
-      `${allowed.toFixed(0)}); ${kHiddenMs} ms hidden would be ${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
+    // A step each 17 ms until the turn that read the release, the four one
+    // turn may catch up on, and one for what the turn before the showing
+    // left owed.
+    const allowed = (readAfter / 17 + 4 + 1) * kShipStepPixels;
+    t.diagnostic(`${travel.toFixed(0)} px down in the ${releasedAfter.toFixed(0)} ms shown before the release ` +
+      `(read by ${readAfter.toFixed(0)} ms; at most ${allowed.toFixed(0)} px); ${kHiddenMs} ms hidden would be ` +
+      `${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
     assert.ok(travel <= allowed, `the ship jumped ${travel} px`);
   });
 
