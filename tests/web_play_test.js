@@ -34,7 +34,7 @@ const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
 const {
-  followShipInPage, judgePace, kMeasuredNoseTravel, kShipStepPixels, paceOver, shipReadingInPage,
+  followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,
 } = require('./web/ship_pace.js');
 const { values: options } = parseArgs({
   options: {
@@ -717,6 +717,10 @@ const waitForSound = (view, state, timeout = kPlayLimitMs) => view.waitForFuncti
   return open.length > 0 && open.every((audio) => audio.state === wanted);
 }, state, { timeout });
 
+// The ship's travel a movement tick with the down arrow held (app/frame_step.cpp's
+// kDownStep), in pixels of the game's 720 high picture.
+const kShipDownStepPixels = 10;
+
 test('silent when hidden: the game stands still, its sound stops, and both go on where they were', async (t) => {
   const { context, page } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start');
   t.after(() => context.close());
@@ -785,10 +789,10 @@ test('silent when hidden: the game stands still, its sound stops, and both go on
     // A step each 17 ms until the turn that read the release, the four one
     // turn may catch up on, and one for what the turn before the showing
     // left owed.
-    const allowed = (readAfter / 17 + 4 + 1) * kShipStepPixels;
+    const allowed = (readAfter / 17 + 4 + 1) * kShipDownStepPixels;
     t.diagnostic(`${travel.toFixed(0)} px down in the ${releasedAfter.toFixed(0)} ms shown before the release ` +
       `(read by ${readAfter.toFixed(0)} ms; at most ${allowed.toFixed(0)} px); ${kHiddenMs} ms hidden would be ` +
-      `${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
+      `${(kHiddenMs / 17 * kShipDownStepPixels).toFixed(0)}`);
     assert.ok(travel <= allowed, `the ship jumped ${travel} px`);
   });
 
