@@ -1019,8 +1019,8 @@ const waitForSound = (view, state, timeout = kPlayLimitMs) => view.waitForFuncti
   const open = window.audioContexts.filter((audio) => audio.state !== 'closed');
   return open.length > 0 && open.every((audio) => audio.state === wanted);
 }, state, { timeout });
-// Movement per tick, in pixels of the game's 720 high picture.
-const kShipStepPixels = 5;
+// The ship's dive per movement tick, in pixels of the game's 720 high picture.
+const kShipDiveStepPixels = 10;
 
 test('silent when hidden: the game stands still, its sound stops, and both go on where they were', async (t) => {
   const { context, page } = await openPage({ viewport: { width: 1280, height: 760 } }, 'Click to start');
@@ -1079,9 +1079,9 @@ test('silent when hidden: the game stands still, its sound stops, and both go on
     const releasedAfter = await page.evaluate(() => window.releasedAfter);
     await waitForSound(page, 'running');
     const travel = (height - stood) * 720;
-    const allowed = (releasedAfter / 17 + 4) * kShipStepPixels;
+    const allowed = (releasedAfter / kPacedStepMs + kMostPacedSteps) * kShipDiveStepPixels;
     t.diagnostic(`${travel.toFixed(0)} px down in the ${releasedAfter.toFixed(0)} ms shown (at most ` +
-      `${allowed.toFixed(0)}); ${kHiddenMs} ms hidden would be ${(kHiddenMs / 17 * kShipStepPixels).toFixed(0)}`);
+      `${allowed.toFixed(0)}); ${kHiddenMs} ms hidden would be ${(kHiddenMs / kPacedStepMs * kShipDiveStepPixels).toFixed(0)}`);
     assert.ok(travel <= allowed, `the ship jumped ${travel} px`);
   });
 
