@@ -121,8 +121,16 @@ function countFramesInPage() {
     }
   };
   window.animationFrames = 0;
-  const count = () => {
+  // Frames that come at least a 17 ms step after the last pay for a step of
+  // the game and must be drawn, whatever else owes or pays; a frame that
+  // comes sooner may rightly draw nothing. The game reads its clock a little
+  // later in the same frame than this callback: a margin of 3 ms covers that.
+  window.framesPayingAStep = 0;
+  let previous = null;
+  const count = (now) => {
     window.animationFrames += 1;
+    if (previous !== null && now - previous >= 17 + 3) window.framesPayingAStep += 1;
+    previous = now;
     requestAnimationFrame(count);
   };
   requestAnimationFrame(count);
@@ -132,6 +140,7 @@ function countFramesInPage() {
 function frameCounts(page) {
   return page.evaluate(() => ({
     loop: zephraneFrames, drawn: window.drawnFrames, browser: window.animationFrames, at: performance.now(),
+    paying: window.framesPayingAStep,
   }));
 }
 
@@ -345,7 +354,7 @@ test('the browser build plays in headless Chromium', async (t) => {
   });
 
   // The loop turns once per animation frame, and draws in each one whose
-  // time pays for a 17 ms step: in all of them, below 60 frames a second.
+  // time pays for a 17 ms step: at least in every frame 17 ms after the last.
   await t.test('the game draws at most one frame per animation frame of the browser', async () => {
     const before = await frameCounts(page);
     await page.waitForFunction((until) => zephraneFrames >= until, before.loop + kCountedFrames,
@@ -354,13 +363,13 @@ test('the browser build plays in headless Chromium', async (t) => {
     const loop = after.loop - before.loop;
     const drawn = after.drawn - before.drawn;
     const browserFrames = after.browser - before.browser;
-    const steps = Math.floor((after.at - before.at) / 17);
+    const paying = after.paying - before.paying;
     t.diagnostic(`${drawn} frames drawn in ${browserFrames} animation frames, ` +
       `${(drawn * 1000 / (after.at - before.at)).toFixed(1)} frames per second`);
     assert.ok(loop >= kCountedFrames);
     assert.ok(drawn <= loop + 1, `${drawn} frames drawn in ${loop} turns of the loop`);
-    assert.ok(drawn >= Math.min(loop, steps) - 2, `${drawn} frames drawn in ${loop} turns of the loop, ` +
-      `${after.at - before.at} ms`);
+    assert.ok(drawn >= paying - 2, `${drawn} frames drawn in ${loop} turns of the loop, ` +
+      `${paying} of them a step or more after the last`);
     assert.ok(Math.abs(loop - browserFrames) <= 2, `${loop} turns of the loop in ${browserFrames} animation frames`);
     assert.deepEqual(transcript.errors, []);
   });
@@ -1281,13 +1290,15 @@ test('the page is installable, and two builds on one origin each play without th
       assert.ok(opened.fromServiceWorker(), 'the page did not come from the worker');
       await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
       await page.click('#start');
-      await transcript.waitFor((lines) => lines.length >= before + kTranscript.length, 'transcript offline');
-      assert.deepEqual(transcript.lines.slice(before, before + kTranscript.length), kTranscript);
+      // The last page's game may still have printed a line or two (a shot
+      // leaving the screen) after the count was taken.
+      const fresh = (lines) => lines.slice(before + Math.max(0, lines.slice(before).indexOf(kTranscript[0])));
+      await transcript.waitFor((lines) => fresh(lines).length >= kTranscript.length, 'transcript offline');
+      assert.deepEqual(fresh(transcript.lines).slice(0, kTranscript.length), kTranscript);
       await waitForGauge(page, 10);
       await page.keyboard.press('Space');
       await waitForGauge(page, 9);
-      await transcript.waitFor((lines) => lines.slice(before).includes('Deleting a projectile'),
-        '"Deleting a projectile"');
+      await transcript.waitFor((lines) => fresh(lines).includes('Deleting a projectile'), '"Deleting a projectile"');
       assert.deepEqual(transcript.errors, []);
     });
   }
