@@ -30,22 +30,21 @@ clone="$second/elsewhere/on/another/machine/zephrane-clone"
 home="$second/home/otheruser"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}"
 
-# The first build's files, each with its place in the second build, by the
-# script that builds them.
+# The files compared, and which script builds each.
 deb="zephrane_${version}_$(dpkg --print-architecture).deb"
 windows_zip="zephrane-$version-windows-x64.zip"
-declare -A first=(
-  [linux]="$root/build/package/zephrane" [deb]="$root/build/$deb"
-  [exe]="$root/build-windows/game/zephrane.exe" [windows_zip]="$root/build-windows/$windows_zip"
-  [wasm]="$root/build-web/site/zephrane.wasm" [js]="$root/build-web/site/zephrane.js"
-  [data]="$root/build-web/site/zephrane.data"
-  [linux_download]="$root/build-linux/game/zephrane" [linux_tarball]="$root/build-linux/$linux_tarball")
-declare -A again=(
-  [linux]="$clone/build/package/zephrane" [deb]="$clone/build/$deb"
-  [exe]="$clone/build-windows/game/zephrane.exe" [windows_zip]="$clone/build-windows/$windows_zip"
-  [wasm]="$clone/build-web/site/zephrane.wasm" [js]="$clone/build-web/site/zephrane.js"
-  [data]="$clone/build-web/site/zephrane.data"
-  [linux_download]="$clone/build-linux/game/zephrane" [linux_tarball]="$clone/build-linux/$linux_tarball")
+# Both builds lie in clones of the same layout: each file's place in one.
+declare -A output=(
+  [linux]="build/package/zephrane" [deb]="build/$deb"
+  [exe]="build-windows/game/zephrane.exe" [windows_zip]="build-windows/$windows_zip"
+  [wasm]="build-web/site/zephrane.wasm" [js]="build-web/site/zephrane.js"
+  [data]="build-web/site/zephrane.data"
+  [linux_download]="build-linux/game/zephrane" [linux_tarball]="build-linux/$linux_tarball")
+declare -A first=() again=()
+for name in "${!output[@]}"; do
+  first[$name]="$root/${output[$name]}"
+  again[$name]="$clone/${output[$name]}"
+done
 declare -A made_by=(
   [package]="linux deb" [windows]="exe windows_zip" [web]="wasm js data web_zip"
   [linux]="linux_download linux_tarball")
