@@ -96,6 +96,23 @@ constexpr bool kWindowFitsTheScreen = true;
 #endif
 constexpr int kDisplayForCentredWindows = 0;
 
+#ifdef __EMSCRIPTEN__
+// SDL asks the browser for an opaque canvas with a depth buffer. The game
+// reads no depth, which every engine would clear each frame; and Firefox,
+// drawing without a GPU, gives every frame of an opaque canvas a pass of its
+// own that sets each pixel opaque, about 2 ms a frame. With an alpha channel
+// the canvas is composited as premultiplied colour over the page's black,
+// which shows exactly the colours drawn: copies either replace a pixel or
+// blend over it, so what the canvas holds is always premultiplied.
+void askForTheCanvasTheGameNeeds()
+{
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+#else
+void askForTheCanvasTheGameNeeds() {}
+#endif
+
 // What the window manager adds around the window: title bar and borders.
 struct Borders {
     int top = 0;
@@ -181,6 +198,7 @@ bool initPlatform()
 
     if (reportInvisibleDisplay()) return false;
 
+    askForTheCanvasTheGameNeeds();
     const SDL_Rect place = windowedPlace(kAssumedBorders);
     thePlatform.window = SDL_CreateWindow(kWindowTitle, place.x, place.y, place.w, place.h, kWindowFlags);
     if (thePlatform.window == nullptr) {

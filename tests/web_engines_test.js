@@ -16,15 +16,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync, spawn } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const net = require('node:net');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { parseArgs } = require('node:util');
-const { chromium } = require('playwright-core');
-const puppeteer = require('puppeteer-core');
-const { Builder, By, Key } = require('selenium-webdriver');
+const {
+  countDrawsInPage, framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit,
+} = require('./web/engines.js');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const { shipHeightInPage } = require('./web/picture.js');
@@ -44,6 +43,10 @@ const { values: options } = parseArgs({
     shots: { type: 'string' },
   },
 });
+const programs = {
+  chromium: options.chromium, firefox: options.firefox, webkitDriver: options['webkit-driver'],
+  minibrowser: options.minibrowser,
+};
 
 // Every wait is for something the page or the game does; the limits are only
 // there so that a broken build fails instead of hanging. WebKit draws in
@@ -55,8 +58,6 @@ const kPlayLimitMs = 90000;
 const kPollMs = 50;
 // How long frames are counted, in the game and in the floor.
 const kMeasureMs = 4000;
-// The page's size: the canvas shows the game at its own 1280x720.
-const kViewport = { width: 1280, height: 760 };
 
 // Put into every page the host serves, before the page's own script: the
 // console's lines and every error, where any driver can read them.
@@ -71,20 +72,6 @@ function recordConsoleInPage() {
   }
   window.addEventListener('error', (event) => window.testLog.errors.push(`uncaught: ${event.message}`));
   window.addEventListener('unhandledrejection', (event) => window.testLog.errors.push(`unhandled: ${event.reason}`));
-}
-
-// Put into every page the host serves too: the frames the game draws. The
-// loop turns once per animation frame but draws only in those that owe the
-// game a step, and each frame it draws clears the canvas once.
-function countDrawsInPage() {
-  window.drawnFrames = 0;
-  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-    const clear = context.prototype.clear;
-    context.prototype.clear = function (mask) {
-      window.drawnFrames += 1;
-      return clear.call(this, mask);
-    };
-  }
 }
 
 // Every sound context the page makes, for the checks of a hidden page's
@@ -243,187 +230,6 @@ const kBottom = 0.7;
 
 const script = (...functions) => functions.map((fn) => `(${fn})();`).join('\n');
 
-// A page that only clears a canvas of the game's size with WebGL, without
-// antialiasing, every animation frame: the most any page drawing that canvas
-// can get from the engine.
-const kFloorPage = `<!doctype html><title>Floor</title><link rel="icon" href="data:,">
-<body style="margin:0;background:#000"><canvas id="canvas" width="1280" height="720"></canvas><script>
-window.floorFrames = 0;
-const gl = document.getElementById('canvas').getContext('webgl2', { antialias: false }) ||
-  document.getElementById('canvas').getContext('webgl', { antialias: false });
-const frame = () => {
-  gl.clearColor(0, 0, window.floorFrames % 2 ? 0.1 : 0, 1);
-  gl.clear(gl.COLOR_BUFFER_BIT);
-  window.floorFrames += 1;
-  requestAnimationFrame(frame);
-};
-requestAnimationFrame(frame);
-</script>`;
-
-// --- Each engine behind one small set of calls --------------------------
-//
-// A view is a page, or the game's frame inside a page: run(fn, arg) runs a
-// function in it and returns what it returns; click(selector); key('press' |
-// 'down' | 'up', name) with the names 'Space', 'Enter', 'Escape' and the
-// arrows (keys go to whatever has the focus); shot(selector, file) saves a
-// picture of an element; page.frame() gives the view of the first iframe.
-
-// Chromium, headless, through playwright-core.
-async function openChromium() {
-  const browser = await chromium.launch({
-    executablePath: options.chromium,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'],
-  });
-  const context = await browser.newContext({ viewport: kViewport });
-  const page = await context.newPage();
-  const view = (target, keyboard) => ({
-    run: (fn, arg) => target.evaluate(fn, arg),
-    click: (selector) => target.locator(selector).click(),
-    key: (action, name) => keyboard[action](name),
-    shot: async (selector, file) => target.locator(selector).screenshot({ path: file }),
-  });
-  return {
-    name: 'Chromium',
-    picturesFrames: true,
-    page: {
-      ...view(page, page.keyboard),
-      goto: (url) => page.goto(url),
-      reload: () => page.reload(),
-      pageShot: (file) => page.screenshot({ path: file }),
-      frame: async () => view(await (await page.$('iframe')).contentFrame(), page.keyboard),
-    },
-    close: () => browser.close(),
-  };
-}
-
-// Firefox in a real window (headless, it has no WebGL without a GPU), over
-// WebDriver BiDi.
-async function openFirefox() {
-  const browser = await puppeteer.launch({
-    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: options.firefox, headless: false,
-    defaultViewport: kViewport,
-    extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 },
-  });
-  const page = await browser.newPage();
-  const kKeys = { Space: ' ' };
-  const view = (target) => ({
-    run: (fn, arg) => target.evaluate(fn, arg),
-    click: (selector) => target.click(selector),
-    key: (action, name) => page.keyboard[action](kKeys[name] || name),
-    shot: async (selector, file) => (await target.$(selector)).screenshot({ path: file }),
-  });
-  return {
-    name: 'Firefox',
-    picturesFrames: true,
-    page: {
-      ...view(page),
-      goto: (url) => page.goto(url),
-      reload: () => page.reload(),
-      pageShot: (file) => page.screenshot({ path: file }),
-      frame: async () => view(await (await page.$('iframe')).contentFrame()),
-    },
-    close: () => browser.close(),
-  };
-}
-
-const freePort = () => new Promise((resolve) => {
-  const server = net.createServer().listen(0, '127.0.0.1', () => {
-    const { port } = server.address();
-    server.close(() => resolve(port));
-  });
-});
-
-// WebKit: WebKitGTK's WebDriver starts its MiniBrowser in a real window.
-// Its driver runs no script before a page's own, so the host puts the
-// test's hooks into the page.
-async function openWebKit() {
-  const port = await freePort();
-  const server = spawn(options['webkit-driver'], [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
-  const serverEnded = new Promise((resolve) => server.once('exit', resolve));
-  const driver = await connectWebKit(port, serverEnded);
-  // The window's chrome takes some of its height: the page gets the rest.
-  await driver.manage().window().setRect({ width: kViewport.width, height: kViewport.height + 100 });
-  const inner = await driver.executeScript('return [window.innerWidth, window.innerHeight]');
-  await driver.manage().window().setRect({
-    width: 2 * kViewport.width - inner[0], height: kViewport.height + 100 + kViewport.height - inner[1],
-  });
-  const kKeys = {
-    Space: Key.SPACE, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
-    ArrowRight: Key.ARROW_RIGHT,
-  };
-  // A driver works in one document at a time: each call of a view enters
-  // the view's document first.
-  const view = (enter) => ({
-    run: async (fn, arg) => {
-      await enter();
-      return driver.executeScript(`return (${fn}).apply(null, arguments)`, arg === undefined ? null : arg);
-    },
-    click: async (selector) => {
-      await enter();
-      await (await driver.findElement(By.css(selector))).click();
-    },
-    key: async (action, name) => {
-      const actions = driver.actions();
-      if (action === 'press') await actions.keyDown(kKeys[name]).keyUp(kKeys[name]).perform();
-      else if (action === 'down') await actions.keyDown(kKeys[name]).perform();
-      else await actions.keyUp(kKeys[name]).perform();
-    },
-    shot: async (selector, file) => {
-      await enter();
-      const png = await (await driver.findElement(By.css(selector))).takeScreenshot();
-      fs.writeFileSync(file, Buffer.from(png, 'base64'));
-    },
-  });
-  const top = () => driver.switchTo().defaultContent();
-  return {
-    name: 'WebKit',
-    picturesFrames: false,
-    page: {
-      ...view(top),
-      goto: async (url) => {
-        await top();
-        await driver.get(url);
-      },
-      reload: async () => {
-        await top();
-        await driver.navigate().refresh();
-      },
-      pageShot: async (file) => {
-        await top();
-        fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
-      },
-      frame: async () => view(async () => {
-        await top();
-        await driver.switchTo().frame(await driver.findElement(By.css('iframe')));
-      }),
-    },
-    close: async () => {
-      await driver.quit().catch(() => {});
-      server.kill();
-      await serverEnded;
-    },
-  };
-}
-
-// The driver listens a moment after it starts.
-async function connectWebKit(port, serverEnded) {
-  let ended = false;
-  serverEnded.then(() => { ended = true; });
-  const limit = Date.now() + kLoadLimitMs;
-  for (;;) {
-    try {
-      return await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
-        browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: options.minibrowser, args: ['--automation'] },
-      }).build();
-    } catch (error) {
-      if (ended || Date.now() > limit || !/ECONNREFUSED/.test(String(error))) throw error;
-      await new Promise((resolve) => setTimeout(resolve, kPollMs));
-    }
-  }
-}
-
 // --- What every engine is asked -----------------------------------------
 
 // Asks the view until `fn(arg)` holds there; returns what it gave.
@@ -500,15 +306,6 @@ async function startAndShoot(engine, view, { keys = view, from = '#start' } = {}
   await waitForGauge(engine, view, 9);
 }
 
-// Frames a second counted by the page's clock, drawn by the game or by the
-// floor; the driver's own time never counts.
-const framesPerSecond = (view, counter) => view.run(async ([name, ms]) => {
-  const count = () => (name === 'game' ? window.drawnFrames : window.floorFrames);
-  const from = [count(), performance.now()];
-  await new Promise((resolve) => setTimeout(resolve, ms));
-  return ((count() - from[0]) * 1000) / (performance.now() - from[1]);
-}, [counter, kMeasureMs]);
-
 // --- The host and the sites ----------------------------------------------
 
 // The main play takes its wasm gzip-compressed and its data
@@ -561,10 +358,10 @@ async function measureFrames(t, engine) {
   await waitForStatus(engine.page, 'Click to start');
   await engine.page.click('#start');
   await waitForGauge(engine, engine.page, 10);
-  const game = await framesPerSecond(engine.page, 'game');
+  const game = await framesPerSecond(engine.page, 'game', kMeasureMs);
   await engine.page.goto(`${origin}/floor.html`);
   await waitIn(engine.page, () => window.floorFrames > 10, undefined, 'the floor\'s frames');
-  const floor = await framesPerSecond(engine.page, 'floor');
+  const floor = await framesPerSecond(engine.page, 'floor', kMeasureMs);
   frames.push({ engine: engine.name, game, floor });
   t.diagnostic(`${engine.name}: the game ${game.toFixed(1)} frames a second, the floor ${floor.toFixed(1)}, ` +
     `ratio ${(game / floor).toFixed(2)}`);
@@ -775,7 +572,7 @@ async function playsEverywhere(t, engine) {
 
 // Runs `body` with the engine open, and closes it however the body ends.
 async function withEngine(open, body) {
-  const engine = await open();
+  const engine = await open(programs);
   try {
     await body(engine);
   } finally {

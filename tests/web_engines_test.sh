@@ -35,10 +35,12 @@ if [ -z "$minibrowser" ]; then
 fi
 
 export NODE_PATH="$web/node/node_modules"
+# While developing, ZEPHRANE_WEB_TESTS=PATTERN runs only the tests it names,
+# as in web_play_test.sh.
 # Each browser gets a home of its own, away from the user's profiles.
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-HOME="$home" xvfb-run -a -s "-screen 0 1600x1000x24" node --test-concurrency=1 ${ZEPHRANE_TEST_FILTER:+--test-name-pattern="$ZEPHRANE_TEST_FILTER"} "$root/tests/web_engines_test.js" \
+HOME="$home" xvfb-run -a -s "-screen 0 1600x1000x24" node --test-concurrency=1 ${ZEPHRANE_WEB_TESTS:+--test-name-pattern="$ZEPHRANE_WEB_TESTS"} "$root/tests/web_engines_test.js" \
   --site "$web/site" --read-gauge "${1:?usage: web_engines_test.sh READ_GAUGE}" --tick "$root/Assets/power_tick.png" \
   --chromium "$(command -v chromium)" --firefox "$(command -v firefox-esr)" \
   --webkit-driver "$(command -v WebKitWebDriver)" --minibrowser "$minibrowser" --shots "$web/test-shots/engines"

@@ -1,8 +1,8 @@
-// Measures the browser build's frame rate in headless Chromium without a GPU
-// (software WebGL), in light play (the first seconds after the start screen)
-// and heavier play (later, firing and steering all the while), and lists where
-// the page's main thread spends its time during light play, from Chromium's
-// own profiler. Not a test: figures for a person to compare builds with.
+// Measures the frames the browser build draws a second in headless Chromium
+// without a GPU (software WebGL), in light play (the first seconds after the
+// start screen) and heavier play (later, firing and steering all the while),
+// and lists where the page's main thread spends its time during light play,
+// from Chromium's own profiler. Not a test: figures for a person to compare builds with.
 // Several site folders (builds to compare) are measured in turns, round after
 // round, so that a busy machine weighs on each alike.
 // Usage: NODE_PATH=build-web/node/node_modules node tests/web/measure_fps.js [--rounds N] SITE_FOLDER...
@@ -32,14 +32,28 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Frames the game ran in the next `ms` of the page's time, per second.
+// Put into the page before its own script: the frames the game draws. The
+// loop turns once per animation frame but draws only in those that owe the
+// game a step, and each frame it draws clears the canvas once.
+function countDrawsInPage() {
+  window.drawnFrames = 0;
+  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    const clear = context.prototype.clear;
+    context.prototype.clear = function (mask) {
+      window.drawnFrames += 1;
+      return clear.call(this, mask);
+    };
+  }
+}
+
+// Frames the game drew in the next `ms` of the page's time, per second.
 function framesPerSecond(page, ms) {
   return page.evaluate((span) => new Promise((resolve) => {
-    const from = zephraneFrames;
+    const from = window.drawnFrames;
     const start = performance.now();
     const check = () => {
       const now = performance.now();
-      if (now - start >= span) resolve(((zephraneFrames - from) * 1000) / (now - start));
+      if (now - start >= span) resolve(((window.drawnFrames - from) * 1000) / (now - start));
       else requestAnimationFrame(check);
     };
     requestAnimationFrame(check);
@@ -65,6 +79,7 @@ function selfTimes(profile) {
 async function measure(browser, site, withProfile) {
   const server = await serve(path.resolve(site));
   const page = await browser.newPage({ viewport: { width: 1280, height: 760 } });
+  await page.addInitScript(countDrawsInPage);
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: 120000 });
   await page.click('#start');
