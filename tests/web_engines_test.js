@@ -26,7 +26,7 @@ const {
 } = require('./web/engines.js');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
-const { shipHeightInPage } = require('./web/picture.js');
+const { holdFramesInPage, pictureDifferencesInPage, shipHeightInPage } = require('./web/picture.js');
 const { kMostPacedSteps, kPacedStepMs, stepsBetween } = require('./web/pacing.js');
 const {
   followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,
@@ -326,7 +326,8 @@ before(async () => {
   host = await startHost();
   origin = `http://127.0.0.1:${host.port}`;
   const pageScript = script(recordConsoleInPage, countDrawsInPage);
-  host.addSite(kGamePath, options.site, compressedBy, { pageScript });
+  host.addSite(kGamePath, options.site, compressedBy,
+    { pageScript: script(recordConsoleInPage, countDrawsInPage, holdFramesInPage) });
   host.addSite(kPlainPath, options.site, () => 'plain', { pageScript });
   host.addSite(kOfflinePath, options.site, () => 'chunked', { pageScript });
   host.addSite(kPadPath, options.site, compressedBy,
@@ -366,6 +367,32 @@ async function measureFrames(t, engine) {
   t.diagnostic(`${engine.name}: the game ${game.toFixed(1)} frames a second, the floor ${floor.toFixed(1)}, ` +
     `ratio ${(game / floor).toFixed(2)}`);
   assert.ok(game > 0 && floor > 0, `no frames: the game ${game}, the floor ${floor}`);
+}
+
+// The page shows the canvas exactly as the game drew it: a frame is held,
+// its pixels read from the canvas as drawn, and a picture of the page shows
+// the same colours all over the canvas, the sky the game left transparent
+// as black.
+async function showsThePictureDrawn(engine) {
+  const { page } = engine;
+  await page.goto(origin + kGamePath);
+  await waitForStatus(page, 'Click to start');
+  await page.click('#start');
+  await waitForGauge(engine, page, 10);
+  await page.run(() => window.holdFrame());
+  await waitIn(page, () => window.heldFrame !== null, undefined, 'a held frame');
+  // A picture of the whole page: WebKit's driver pictures an element's top
+  // rows from an older frame.
+  const file = shotFile(engine, 'held');
+  await page.pageShot(file);
+  const at = await page.run(() => {
+    const place = document.getElementById('canvas').getBoundingClientRect();
+    return [Math.round(place.left), Math.round(place.top)];
+  });
+  const picture = fs.readFileSync(file).toString('base64');
+  const { differing, first } = await page.run(pictureDifferencesInPage, [picture, ...at]);
+  await page.run(() => window.letFrameGo());
+  assert.equal(differing, 0, `${differing} pixels of the page differ from the frame drawn; the first ${first}`);
 }
 
 // A fresh game on the page that follows the ship and the sound, started.
@@ -562,6 +589,8 @@ async function playsEverywhere(t, engine) {
     assert.deepEqual((await log(page)).errors, []);
   });
 
+  await t.test('the page shows exactly the colours the game draws', () => showsThePictureDrawn(engine));
+
   await t.test('frames a second in light play, against the floor', (sub) => measureFrames(sub, engine));
 
   await t.test('the game keeps the desktop\'s speed with an arrow held', (sub) => keepsTheDesktopsSpeed(sub, engine));
@@ -729,6 +758,7 @@ async function padsPlay(t, engine) {
 
 test('a standard gamepad plays in Chromium', (t) => withEngine(openChromium, async (engine) => {
   await padsPlay(t, engine);
+  await t.test('the page shows exactly the colours the game draws', () => showsThePictureDrawn(engine));
   await t.test('frames a second in light play, against the floor', (sub) => measureFrames(sub, engine));
 }));
 test('a standard gamepad plays in Firefox', (t) => withEngine(openFirefox, (engine) => padsPlay(t, engine)));

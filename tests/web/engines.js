@@ -125,8 +125,8 @@ const freePort = () => new Promise((resolve) => {
 });
 
 // WebKit: WebKitGTK's WebDriver starts its MiniBrowser in a real window.
-// Its driver runs no script before a page's own, so the host puts the
-// test's hooks into the page.
+// Its driver runs no script before a page's own, so the host
+// (tests/web/host.js) puts the hooks into the page.
 async function openWebKit(programs) {
   const port = await freePort();
   const server = spawn(programs.webkitDriver, [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
@@ -225,4 +225,6 @@ const framesPerSecond = (view, counter, ms) => view.run(async ([name, span]) => 
 
 const engineOpeners = { chromium: openChromium, firefox: openFirefox, webkit: openWebKit };
 
-module.exports = { countDrawsInPage, engineOpeners, framesPerSecond, kFloorPage, kViewport, openChromium, openFirefox, openWebKit };
+module.exports = {
+  countDrawsInPage, engineOpeners, framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit,
+};

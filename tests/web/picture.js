@@ -33,4 +33,75 @@ async function shipHeightInPage(data) {
   return best.count > 20 ? best.centre / height : null;
 }
 
-module.exports = { shipHeightInPage };
+// Put into a page before its own script: `window.holdFrame()` lets the game
+// draw one more frame, keeps the pixels it drew (read from the canvas right
+// after the drawing, before the page is composited) and then holds the loop,
+// so that the page keeps showing that frame; `window.heldFrame` has them
+// (RGBA, rows from the bottom, as WebGL reads them), `window.letFrameGo()`
+// lets the loop go on.
+function holdFramesInPage() {
+  const own = window.requestAnimationFrame.bind(window);
+  let held = null;
+  let wanted = false;
+  window.heldFrame = null;
+  window.holdFrame = () => {
+    window.heldFrame = null;
+    wanted = true;
+  };
+  window.letFrameGo = () => {
+    const callback = held;
+    held = null;
+    if (callback !== null) own(callback);
+  };
+  window.requestAnimationFrame = (callback) => own((time) => {
+    if (window.heldFrame !== null) {
+      held = callback;
+      return;
+    }
+    const drawn = window.drawnFrames;
+    callback(time);
+    if (!wanted || window.drawnFrames === drawn) return;
+    wanted = false;
+    const canvas = document.getElementById('canvas');
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    const pixels = new Uint8Array(gl.drawingBufferWidth * gl.drawingBufferHeight * 4);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.readPixels(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    window.heldFrame = { width: gl.drawingBufferWidth, height: gl.drawingBufferHeight, pixels };
+  });
+}
+
+// Run in the page while a frame is held: how many of the held frame's pixels
+// a screenshot of the page (a PNG, in base64, the canvas at `left`, `top` in
+// it at its own size) shows in another colour than the game drew, and the
+// first such.
+async function pictureDifferencesInPage([data, left, top]) {
+  const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+  const { width, height, pixels } = window.heldFrame;
+  if (picture.width < left + width || picture.height < top + height) {
+    const sizes = `a ${picture.width}x${picture.height} picture of a ${width}x${height} canvas at ${left},${top}`;
+    return { differing: width * height, first: sizes };
+  }
+  const canvas = new OffscreenCanvas(width, height);
+  const context = canvas.getContext('2d');
+  context.drawImage(picture, -left, -top);
+  const shown = context.getImageData(0, 0, width, height).data;
+  let differing = 0;
+  let first = null;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = (y * width + x) * 4;
+      const drawnAt = ((height - 1 - y) * width + x) * 4;
+      const seen = [shown[at], shown[at + 1], shown[at + 2]];
+      const drawn = [pixels[drawnAt], pixels[drawnAt + 1], pixels[drawnAt + 2]];
+      if (seen.every((value, channel) => value === drawn[channel])) continue;
+      differing += 1;
+      if (first === null) {
+        first = `at ${x},${y} the page shows ${seen}, the game drew ${drawn} with alpha ${pixels[drawnAt + 3]}`;
+      }
+    }
+  }
+  return { differing, first };
+}
+
+module.exports = { holdFramesInPage, pictureDifferencesInPage, shipHeightInPage };
