@@ -21,12 +21,12 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { parseArgs } = require('node:util');
-const {
-  countDrawsInPage, framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit,
-} = require('./web/engines.js');
+const { framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit } = require('./web/engines.js');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
-const { holdFramesInPage, pictureDifferencesInPage, shipHeightInPage } = require('./web/picture.js');
+const {
+  countDrawsInPage, holdFramesInPage, pictureDifferencesInPage, shipHeightInPage,
+} = require('./web/picture.js');
 const { kMostPacedSteps, kPacedStepMs, stepsBetween } = require('./web/pacing.js');
 const {
   followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,

@@ -32,7 +32,7 @@ const { parseArgs } = require('node:util');
 const { chromium } = require('playwright-core');
 const { startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
-const { shipHeightInPage } = require('./web/picture.js');
+const { countDrawsInPage, shipHeightInPage } = require('./web/picture.js');
 const {
   followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,
 } = require('./web/ship_pace.js');
@@ -97,19 +97,10 @@ async function waitForGauge(view, ticks) {
   assert.fail(`the gauge never showed ${ticks} ticks; last seen ${seen}`);
 }
 
-// Installed in the page before the game loads. Every frame of the game
-// clears the canvas exactly once, so counting the clears counts the frames the
-// game really ran, however its loop is driven; the browser's own animation
-// frames are counted beside them.
+// Installed in the page before the game loads, after countDrawsInPage
+// (which counts the frames the game draws, however its loop is driven): the
+// browser's own animation frames are counted beside them.
 function countFramesInPage() {
-  window.drawnFrames = 0;
-  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-    const clear = context.prototype.clear;
-    context.prototype.clear = function (mask) {
-      window.drawnFrames += 1;
-      return clear.call(this, mask);
-    };
-  }
   // Every sound context the page makes, to tell that an ended game's sound is
   // closed rather than left running beside the next one.
   window.audioContexts = [];
@@ -135,6 +126,7 @@ function countFramesInPage() {
   };
   requestAnimationFrame(count);
 }
+const kFrameCounting = `(${countDrawsInPage})();\n(${countFramesInPage})();`;
 
 // The page's count of the game's loop, the frames drawn, the animation frames.
 function frameCounts(page) {
@@ -276,7 +268,7 @@ function anotherBuild(folder) {
 async function openPage(contextOptions, ready, { at = kGamePath, faults = false, from = browser } = {}) {
   const context = await from.newContext(contextOptions);
   const page = await context.newPage();
-  await page.addInitScript(countFramesInPage);
+  await page.addInitScript(kFrameCounting);
   await page.addInitScript(recordPageInPage);
   if (faults) await page.addInitScript(faultHookInPage);
   const transcript = watchConsole(page);
@@ -469,7 +461,7 @@ async function measureShipPace(hz) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 760 } });
   try {
     const page = await context.newPage();
-    await page.addInitScript(countFramesInPage);
+    await page.addInitScript(kFrameCounting);
     await page.addInitScript(followShipInPage, hz);
     const transcript = watchConsole(page);
     await page.goto(origin + kGamePath);
@@ -569,7 +561,7 @@ test('where the page cannot load its files, one line says why and what would let
   const context = await browser.newContext({ viewport: { width: 1040, height: 660 } });
   t.after(() => context.close());
   const page = await context.newPage();
-  await page.addInitScript(countFramesInPage);
+  await page.addInitScript(kFrameCounting);
   const transcript = watchConsole(page);
   const frame = page.frameLocator('iframe');
   // No call the page makes (the service worker's, above all) may stop it
@@ -635,7 +627,7 @@ test('a download that stalls or ends short names its file, and Try again fetches
         t.after(() => context.close());
         const page = await context.newPage();
         await page.addInitScript((limit) => { window.zephraneStallLimitMs = limit; }, kStallLimitMs);
-        await page.addInitScript(countFramesInPage);
+        await page.addInitScript(kFrameCounting);
         const before = { file: requested(file), kept: requested(kept) };
         await page.goto(origin + kPatiencePath);
         await page.locator('#status', { hasText: 'Could not load' }).waitFor({ timeout: kLoadLimitMs });
@@ -876,7 +868,7 @@ test('embedded as portals embed: keys never scroll the portal, no context menu, 
   const context = await browser.newContext({ viewport: { width: 1100, height: 700 } });
   t.after(() => context.close());
   const page = await context.newPage();
-  await page.addInitScript(countFramesInPage);
+  await page.addInitScript(kFrameCounting);
   const frame = page.frameLocator('iframe');
   await page.goto(`http://localhost:${host.port}/tall-portal.html`);
   await frame.locator('#status', { hasText: 'Click to start' }).waitFor({ timeout: kLoadLimitMs });
@@ -1250,7 +1242,7 @@ test('the page is installable, and two builds on one origin each play without th
     fs.rmSync(profile, { recursive: true, force: true });
   });
   const page = context.pages()[0] || await context.newPage();
-  await page.addInitScript(countFramesInPage);
+  await page.addInitScript(kFrameCounting);
   const transcript = watchConsole(page);
   for (const build of kBuildPaths) {
     await page.goto(origin + build);

@@ -17,7 +17,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { parseArgs } = require('node:util');
-const { countDrawsInPage, engineOpeners, framesPerSecond, kFloorPage } = require('./engines.js');
+const { engineOpeners, framesPerSecond, kFloorPage } = require('./engines.js');
+const { countDrawsInPage } = require('./picture.js');
 const { startHost } = require('./host.js');
 
 const { values: settings, positionals: sites } = parseArgs({

@@ -21,20 +21,6 @@ const kViewport = { width: 1280, height: 760 };
 const kDriverStartLimitMs = 180000;
 const kPollMs = 50;
 
-// Put into a page before its own script: the frames the game draws. The
-// loop turns once per animation frame but draws only in those that owe the
-// game a step, and each frame it draws clears the canvas once.
-function countDrawsInPage() {
-  window.drawnFrames = 0;
-  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-    const clear = context.prototype.clear;
-    context.prototype.clear = function (mask) {
-      window.drawnFrames += 1;
-      return clear.call(this, mask);
-    };
-  }
-}
-
 // A page that only clears a canvas of the game's size with WebGL, without
 // antialiasing, every animation frame: the most any page drawing that canvas
 // can get from the engine.
@@ -226,5 +212,5 @@ const framesPerSecond = (view, counter, ms) => view.run(async ([name, span]) => 
 const engineOpeners = { chromium: openChromium, firefox: openFirefox, webkit: openWebKit };
 
 module.exports = {
-  countDrawsInPage, engineOpeners, framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit,
+  engineOpeners, framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit,
 };

@@ -12,6 +12,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { countDrawsInPage } = require('./picture.js');
 
 const { values: settings, positionals: sites } = require('node:util').parseArgs({
   allowPositionals: true,
@@ -30,20 +31,6 @@ function serve(folder) {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Put into the page before its own script: the frames the game draws. The
-// loop turns once per animation frame but draws only in those that owe the
-// game a step, and each frame it draws clears the canvas once.
-function countDrawsInPage() {
-  window.drawnFrames = 0;
-  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
-    const clear = context.prototype.clear;
-    context.prototype.clear = function (mask) {
-      window.drawnFrames += 1;
-      return clear.call(this, mask);
-    };
-  }
 }
 
 // Frames the game drew in the next `ms` of the page's time, per second.

@@ -1,6 +1,20 @@
 // Reading the game's picture in the browser tests.
 'use strict';
 
+// Put into a page before its own script: the frames the game draws. The
+// loop turns once per animation frame but draws only in those that owe the
+// game a step, and each frame it draws clears the canvas once.
+function countDrawsInPage() {
+  window.drawnFrames = 0;
+  for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+    const clear = context.prototype.clear;
+    context.prototype.clear = function (mask) {
+      window.drawnFrames += 1;
+      return clear.call(this, mask);
+    };
+  }
+}
+
 // Run in a page, which has the means to decode a screenshot (a PNG, in
 // base64): where the ship is, as a share of the picture's height from the
 // top, or null where no ship shows. The middle of the band, as tall as the
@@ -104,4 +118,4 @@ async function pictureDifferencesInPage([data, left, top]) {
   return { differing, first };
 }
 
-module.exports = { holdFramesInPage, pictureDifferencesInPage, shipHeightInPage };
+module.exports = { countDrawsInPage, holdFramesInPage, pictureDifferencesInPage, shipHeightInPage };
