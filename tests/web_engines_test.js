@@ -22,7 +22,8 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { parseArgs } = require('node:util');
 const { framesPerSecond, kFloorPage, openChromium, openFirefox, openWebKit } = require('./web/engines.js');
-const { startHost } = require('./web/host.js');
+const { openSoundStatesInPage, recordSoundInPage, setVisibilityInPage } = require('./web/hidden_page.js');
+const { scriptCalling, startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
 const {
   countDrawsInPage, holdFramesInPage, pictureDifferencesInPage, shipHeightInPage,
@@ -72,19 +73,6 @@ function recordConsoleInPage() {
   }
   window.addEventListener('error', (event) => window.testLog.errors.push(`uncaught: ${event.message}`));
   window.addEventListener('unhandledrejection', (event) => window.testLog.errors.push(`unhandled: ${event.reason}`));
-}
-
-// Every sound context the page makes, for the checks of a hidden page's
-// silence.
-function recordSoundInPage() {
-  window.audioContexts = [];
-  const Audio = window.AudioContext;
-  window.AudioContext = class extends Audio {
-    constructor(...settings) {
-      super(...settings);
-      window.audioContexts.push(this);
-    }
-  };
 }
 
 // Gamepads as the Gamepad API reports them, played by the test: a browser's
@@ -228,8 +216,6 @@ const kPadLeftY = 1;
 // bottom bound.
 const kBottom = 0.7;
 
-const script = (...functions) => functions.map((fn) => `(${fn})();`).join('\n');
-
 // --- What every engine is asked -----------------------------------------
 
 // Asks the view until `fn(arg)` holds there; returns what it gave.
@@ -325,16 +311,16 @@ before(async () => {
   fs.mkdirSync(options.shots, { recursive: true });
   host = await startHost();
   origin = `http://127.0.0.1:${host.port}`;
-  const pageScript = script(recordConsoleInPage, countDrawsInPage);
+  const pageScript = scriptCalling(recordConsoleInPage, countDrawsInPage);
   host.addSite(kGamePath, options.site, compressedBy,
-    { pageScript: script(recordConsoleInPage, countDrawsInPage, holdFramesInPage) });
+    { pageScript: scriptCalling(recordConsoleInPage, countDrawsInPage, holdFramesInPage) });
   host.addSite(kPlainPath, options.site, () => 'plain', { pageScript });
   host.addSite(kOfflinePath, options.site, () => 'chunked', { pageScript });
   host.addSite(kPadPath, options.site, compressedBy,
-    { pageScript: `${script(recordConsoleInPage, countDrawsInPage)}\n(${gamepadsInPage})(` +
+    { pageScript: `${pageScript}\n(${gamepadsInPage})(` +
       `${JSON.stringify({ stepMs: kPacedStepMs, mostSteps: kMostPacedSteps })});` });
   host.addSite(kPacePath, options.site, compressedBy, {
-    pageScript: `${script(recordConsoleInPage, countDrawsInPage, recordSoundInPage)}\n(${followShipInPage})(null);`,
+    pageScript: `${pageScript}\n${scriptCalling(recordSoundInPage)}\n(${followShipInPage})(null);`,
   });
   // The portal is another origin: the same host reached by another name.
   host.addPage('/portal.html', '<!doctype html><title>Portal</title><link rel="icon" href="data:,">' +
@@ -435,16 +421,7 @@ async function keepsTheDesktopsSpeed(t, engine) {
   judgePace(t, `${engine.name} at its own rate`, null, pace);
 }
 
-// The page is given the state a browser gives a hidden or shown tab, and
-// told, as a browser tells it (a driver cannot hide a window's page).
-function setVisibilityInPage(visibility) {
-  Object.defineProperty(document, 'visibilityState', { value: visibility, configurable: true });
-  Object.defineProperty(document, 'hidden', { value: visibility === 'hidden', configurable: true });
-  document.dispatchEvent(new Event('visibilitychange'));
-}
-// The states of the sound contexts not closed (those of ended games are).
-const soundStates = (view) => view.run(() => window.audioContexts.filter((audio) => audio.state !== 'closed')
-  .map((audio) => audio.state));
+const soundStates = (view) => view.run(openSoundStatesInPage);
 // Run in the page: the ms until every open sound context is in `wanted`
 // state, or null if that takes longer than `limitMs` of the page's clock.
 function soundBecomesInPage([wanted, limitMs]) {

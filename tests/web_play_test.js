@@ -30,8 +30,9 @@ const path = require('node:path');
 const { after, before, test } = require('node:test');
 const { parseArgs } = require('node:util');
 const { chromium } = require('playwright-core');
-const { startHost } = require('./web/host.js');
+const { scriptCalling, startHost } = require('./web/host.js');
 const { kTranscript } = require('./web/transcript.js');
+const { openSoundStatesInPage, recordSoundInPage, setVisibilityInPage } = require('./web/hidden_page.js');
 const { countDrawsInPage, shipHeightInPage } = require('./web/picture.js');
 const {
   followShipInPage, judgePace, kMeasuredNoseTravel, paceOver, shipReadingInPage,
@@ -98,19 +99,11 @@ async function waitForGauge(view, ticks) {
 }
 
 // Installed in the page before the game loads, after countDrawsInPage
-// (which counts the frames the game draws, however its loop is driven): the
-// browser's own animation frames are counted beside them.
+// (which counts the frames the game draws, however its loop is driven) and
+// recordSoundInPage (every sound context, to tell that an ended game's sound
+// is closed rather than left running beside the next one): the browser's own
+// animation frames are counted beside them.
 function countFramesInPage() {
-  // Every sound context the page makes, to tell that an ended game's sound is
-  // closed rather than left running beside the next one.
-  window.audioContexts = [];
-  const Audio = window.AudioContext;
-  window.AudioContext = class extends Audio {
-    constructor(...settings) {
-      super(...settings);
-      window.audioContexts.push(this);
-    }
-  };
   window.animationFrames = 0;
   // Frames that come at least a 17 ms step after the last pay for a step of
   // the game and must be drawn, whatever else owes or pays; a frame that
@@ -126,7 +119,7 @@ function countFramesInPage() {
   };
   requestAnimationFrame(count);
 }
-const kFrameCounting = `(${countDrawsInPage})();\n(${countFramesInPage})();`;
+const kFrameCounting = scriptCalling(countDrawsInPage, recordSoundInPage, countFramesInPage);
 
 // The page's count of the game's loop, the frames drawn, the animation frames.
 function frameCounts(page) {
@@ -703,16 +696,8 @@ test('a lost picture ends the game with a line and Play again, never black with 
 
 // ---- Silent when hidden ------------------------------------------------
 
-// Headless Chromium keeps every page visible: the page is given the state a
-// browser gives a hidden or shown tab, and told, as a browser tells it.
-const setVisibility = (view, state) => view.evaluate((visibility) => {
-  Object.defineProperty(document, 'visibilityState', { value: visibility, configurable: true });
-  Object.defineProperty(document, 'hidden', { value: visibility === 'hidden', configurable: true });
-  document.dispatchEvent(new Event('visibilitychange'));
-}, state);
-// The states of the sound contexts not closed (those of ended games are).
-const soundStates = (view) => view.evaluate(() => window.audioContexts.filter((audio) => audio.state !== 'closed')
-  .map((audio) => audio.state));
+const setVisibility = (view, state) => view.evaluate(setVisibilityInPage, state);
+const soundStates = (view) => view.evaluate(openSoundStatesInPage);
 const waitForSound = (view, state, timeout = kPlayLimitMs) => view.waitForFunction((wanted) => {
   const open = window.audioContexts.filter((audio) => audio.state !== 'closed');
   return open.length > 0 && open.every((audio) => audio.state === wanted);

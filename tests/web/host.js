@@ -134,4 +134,8 @@ function startHost() {
   }));
 }
 
-module.exports = { startHost };
+// One page script that runs each of `functions` (written to run in a page,
+// taking nothing) in turn.
+const scriptCalling = (...functions) => functions.map((fn) => `(${fn})();`).join('\n');
+
+module.exports = { scriptCalling, startHost };
