@@ -22,10 +22,13 @@ FULL_TRANSCRIPT = (["window initialized", "renderer initialized", "loading main 
                    + [line for path in IMAGE_PATHS for line in (f"Loading: {path}...", "Loaded!")])
 
 
-def play_a_shot_and_quit(test, game, xvfb, screen, start_limit_s, play_limit_s, before_quitting=None):
+def play_a_shot_and_quit(test, game, xvfb, screen, start_limit_s, play_limit_s, before_quitting=None,
+                         exit_status=None):
     """Checks a started `game` (a harness.Program) on `xvfb`, reading the
     gauge through `screen`, up to its end with status 0. `before_quitting`,
-    given, is called with the window while the game still runs."""
+    given, is called with the window while the game still runs;
+    `exit_status`, given, reads the game's status in place of the process's
+    own (called with `game` and a limit in seconds)."""
     harness.wait_until(lambda: len(game.lines()) >= len(FULL_TRANSCRIPT) or game.process.poll() is not None,
                        start_limit_s, "the loading transcript")
     test.assertEqual(game.lines()[:len(FULL_TRANSCRIPT)], FULL_TRANSCRIPT, "\n".join(game.lines("stderr")))
@@ -48,4 +51,5 @@ def play_a_shot_and_quit(test, game, xvfb, screen, start_limit_s, play_limit_s, 
         before_quitting(window)
 
     harness.press_key(xvfb, "Escape")
-    test.assertEqual(game.wait_for_exit(play_limit_s), 0)
+    status = exit_status(game, play_limit_s) if exit_status is not None else game.wait_for_exit(play_limit_s)
+    test.assertEqual(status, 0)

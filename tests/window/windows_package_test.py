@@ -8,11 +8,18 @@ that is not its own, the zip unpacked into a folder named in Cyrillic and
 Japanese as a player's folders may be. Standard output must carry the whole
 loading transcript and standard error no load failure; after the start screen
 the gauge in a screenshot shows 10 ticks, a Space press takes it to 9, and
-Escape ends the game with status 0. A start that fails (no data, no window,
+Escape ends the game with status 0, as Windows reports it. A start that fails (no data, no window,
 no renderer) shows its standard error line in a message box too, since a
 Windows player has no console; the box is read from Wine's trace of the
 windows it creates and dismissed with Return, and the game ends with status 1,
 or, with a window but no renderer, plays on.
+
+Each start goes through cmd, which waits for the game and prints the status
+Windows gives it: Wine's server gives a process that Windows counts as ended
+about a second to leave Linux too and then kills it, and on a busy machine a
+program that drew through OpenGL can take longer than that to unload its
+Linux libraries, so the Linux status of the process says SIGKILL where
+Windows says 0.
 
 The first start in a new prefix sets Wine up, slowly: every wait polls for
 what it expects, with limits generous enough for that on a busy machine.
@@ -57,6 +64,12 @@ WINDOWS_DLLS = {
     "ole32.dll", "oleaut32.dll", "setupapi.dll", "shell32.dll", "user32.dll", "version.dll", "winmm.dll",
 }
 
+
+# What cmd prints after the game, from the batch file below.
+STATUS_LINE = re.compile(r"^zephrane\.exe ended with status (-?\d+)$")
+# A batch file: cmd runs it line by line, waiting for a windowed program
+# before the next line, and expands %errorlevel% only then.
+PLAY_BATCH = '@"%~1"\r\n@echo zephrane.exe ended with status %errorlevel%\r\n'
 
 RT_ICON = 3
 RT_GROUP_ICON = 14
@@ -137,6 +150,8 @@ class WindowsPackageTest(unittest.TestCase):
         cls.unpacked = cls.work / UNPACK_FOLDER
         with zipfile.ZipFile(ZIP) as archive:
             archive.extractall(cls.unpacked)
+        cls.batch = cls.work / "play.cmd"
+        cls.batch.write_bytes(PLAY_BATCH.encode("ascii"))
 
     @classmethod
     def tearDownClass(cls):
@@ -198,6 +213,12 @@ class WindowsPackageTest(unittest.TestCase):
         cleanups.callback(subprocess.run, ["wineserver", "-k"], env=env, timeout=PREFIX_SETUP_LIMIT_S)
         return xvfb, env
 
+    def start_game(self, exe, env):
+        """`exe` started through cmd from a folder that is not its own, as a
+        shortcut or a command line might start it."""
+        return harness.Program(["wine", "cmd", "/c", windows_path(self.batch), windows_path(exe)],
+                               cwd=self.elsewhere(), env=env)
+
     def elsewhere(self):
         """A folder that is not the game's, to start it from as a shortcut or
         a command line might."""
@@ -210,11 +231,12 @@ class WindowsPackageTest(unittest.TestCase):
         self.addCleanup(cleanups.close)
         xvfb, env = self.start_wine(cleanups)
         # The game finds its data beside itself.
-        game = harness.Program(["wine", str(self.unpacked / "zephrane.exe")], cwd=self.elsewhere(), env=env)
+        game = self.start_game(self.unpacked / "zephrane.exe", env)
         self.addCleanup(game.kill)
         screen = harness.Screen(xvfb, READ_GAUGE, str(self.unpacked / "Assets/power_tick.png"))
         self.addCleanup(shutil.rmtree, screen.folder, True)
-        played_download.play_a_shot_and_quit(self, game, xvfb, screen, START_LIMIT_S, PLAY_LIMIT_S)
+        played_download.play_a_shot_and_quit(self, game, xvfb, screen, START_LIMIT_S, PLAY_LIMIT_S,
+                                             exit_status=windows_status)
         self.assertGreater(os.path.getsize(self.work / "audio.raw"), 0, "nothing reached the audio output")
 
     def test_a_failed_start_shows_its_line_in_a_message_box_and_ends_with_status_one(self):
@@ -235,8 +257,7 @@ class WindowsPackageTest(unittest.TestCase):
                 # Wine traces the windows it creates, the box's text among them.
                 xvfb, env = self.start_wine(cleanups, **settings)
                 env["WINEDEBUG"] = "-all,+win"
-                game = cleanups.enter_context(
-                    harness.Program(["wine", str(folder / "zephrane.exe")], cwd=self.elsewhere(), env=env))
+                game = cleanups.enter_context(self.start_game(folder / "zephrane.exe", env))
                 line = game.wait_for_line(lambda text: text.startswith(start), "stderr", START_LIMIT_S)
 
                 box = harness.find_window(xvfb, FAILURE_BOX_TITLE, limit_s=START_LIMIT_S)
@@ -259,7 +280,17 @@ class WindowsPackageTest(unittest.TestCase):
                     harness.wait_until(lambda: not box_open(xvfb), PLAY_LIMIT_S, "the box dismissed")
                     self.assertIsNone(game.process.poll(), "the game did not play on after the box")
                 else:
-                    self.assertEqual(game.wait_for_exit(PLAY_LIMIT_S), status)
+                    self.assertEqual(windows_status(game, PLAY_LIMIT_S), status)
+
+
+def windows_status(game, limit_s):
+    """The status the game ended with as Windows reports it, once cmd, which
+    started it, has ended: whatever Wine did to either Linux process after."""
+    game.wait_for_exit(limit_s)
+    statuses = [int(found.group(1)) for found in map(STATUS_LINE.match, game.lines()) if found]
+    if len(statuses) != 1:
+        raise AssertionError(f"cmd printed {len(statuses)} status lines for the game:\n" + "\n".join(game.lines()))
+    return statuses[0]
 
 
 def box_open(xvfb):
