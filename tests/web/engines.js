@@ -69,6 +69,9 @@ async function openChromium(programs) {
       pageShot: (file) => page.screenshot({ path: file }),
       frame: async () => view(await (await page.$('iframe')).contentFrame(), page.keyboard),
     },
+    // The browser itself, for what only Chromium is asked (pages of other
+    // shapes, touch screens, its own installability).
+    playwright: { browser, context, page },
     close: () => browser.close(),
   };
 }
