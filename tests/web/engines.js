@@ -129,7 +129,7 @@ async function openWebKit(programs) {
   });
   const kKeys = {
     Space: Key.SPACE, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
-    ArrowRight: Key.ARROW_RIGHT,
+    ArrowRight: Key.ARROW_RIGHT, ArrowLeft: Key.ARROW_LEFT,
   };
   // A driver works in one document at a time: each call of a view enters
   // the view's document first.
