@@ -278,27 +278,31 @@ async function freshGame(game) {
   game.playStarted = Date.now();
 }
 
-// Enemies come within seconds of a game's start (the first within about six
-// of the game's seconds, which are never more than the wall clock's) and may
-// ram a ship in their way: a check that needs the ship begins only in a
-// game that has played less than this, and otherwise in a fresh one.
-const kYoungPlayMs = 4000;
-async function youngGame(t, game) {
-  if (Date.now() - game.playStarted <= kYoungPlayMs) return;
-  t.diagnostic(`the game has played ${((Date.now() - game.playStarted) / 1000).toFixed(1)} s: a fresh one`);
+// Enemies come within seconds of a game's start (the first may reach the
+// ship about six of the game's seconds in, and the game's seconds are never
+// more than the wall clock's) and may ram a ship in their way: a check that
+// needs the ship for `needMs` begins only where the game going on has that
+// long left before then, and otherwise in a fresh game.
+const kSafePlayMs = 5500;
+async function youngGame(t, game, needMs) {
+  const played = Date.now() - game.playStarted;
+  if (played + needMs <= kSafePlayMs) return;
+  t.diagnostic(`the game has played ${(played / 1000).toFixed(1)} s, and the check needs ` +
+    `${(needMs / 1000).toFixed(1)} s more: a fresh one`);
   await freshGame(game);
 }
 
-// Runs a check that needs the ship, in a young game. A check gives its
-// verdict, or its verdict and whether the gauge reads lower than the game's
-// own shots explain (an enemy's shot may have struck the ship while a slow
-// machine took its pictures); where an enemy rammed the ship all the same
-// (the gauge reads 0) or struck it, the check is made again in a fresh game.
-// A fault of the game's shows in every attempt.
-async function inPlay(t, game, check) {
+// Runs a check that needs the ship for about `needMs` of play, in a game
+// young enough (youngGame). A check gives its verdict, or its verdict and
+// whether the gauge reads lower than the game's own shots explain (an
+// enemy's shot may have struck the ship while a slow machine took its
+// pictures); where an enemy rammed the ship all the same (the gauge reads 0)
+// or struck it, the check is made again in a fresh game. A fault of the
+// game's shows in every attempt.
+async function inPlay(t, game, needMs, check) {
   const kAttempts = 3;
   for (let attempt = 1; ; ++attempt) {
-    await youngGame(t, game);
+    await youngGame(t, game, needMs);
     let result;
     game.shipNeeded = (game.shipNeeded || 0) + 1;
     try {

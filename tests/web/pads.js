@@ -51,6 +51,7 @@ function gamepadsInPage(pacing) {
       };
       announce('gamepadconnected', slots[index]);
     },
+    isPlugged: (index) => slots[index] !== null,
     unplug(index) {
       const pad = slots[index];
       slots[index] = null;

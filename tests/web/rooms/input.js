@@ -128,14 +128,17 @@ const padChecks = new Map([
     return () => {};
   }],
   ['an unplugged pad lets go of what it held', async (game) => {
-    await shipBackUp(game);
-    const start = await shipHeight(game);
-    await pads(game, 'press', 0, kPadDown, true);
-    await pads(game, 'after', kMoveMs, 'unplug', 0);
-    const heights = await stillAfter(game);
-    // Plugged in again, for another attempt and the checks after.
-    await pads(game, 'plug', 0);
-    return () => stayed(start, heights, 'the pad was unplugged');
+    try {
+      await shipBackUp(game);
+      const start = await shipHeight(game);
+      await pads(game, 'press', 0, kPadDown, true);
+      await pads(game, 'after', kMoveMs, 'unplug', 0);
+      const heights = await stillAfter(game);
+      return () => stayed(start, heights, 'the pad was unplugged');
+    } finally {
+      // Plugged in again, for another attempt and the checks after.
+      if (!await pads(game, 'isPlugged', 0)) await pads(game, 'plug', 0);
+    }
   }],
 ]);
 
@@ -152,7 +155,7 @@ const plugSecondPad = async (game) => {
 // steps its loop ran from the turn that read the press to the one that read
 // the release. Made where a game has just begun, its gauge at 9 or 10.
 async function heldAFires(t, game) {
-  await inPlay(t, game, async () => {
+  await inPlay(t, game, 1500, async () => {
     const from = await readGauge(game);
     await pads(game, 'holdSteps', 0, kPadA, Math.ceil(650 / kPacedStepMs));
     await waitFrames(game.view, 3);
@@ -278,7 +281,7 @@ async function phonePlays(t, { browser, origin, openPage, gameOf, muteOnAPhone }
   }, identifier);
 
   // Each finger that lands on FIRE fires, whether or not another holds it.
-  await t.test('two thumbs alternating on fire each fire', (sub) => inPlay(sub, touchGame, async () => {
+  await t.test('two thumbs alternating on fire each fire', (sub) => inPlay(sub, touchGame, 1000, async () => {
     const before = await readGauge(game);
     const from = (await firePresses()).length;
     await fingerOn('#fire', 1);
@@ -303,7 +306,7 @@ async function phonePlays(t, { browser, origin, openPage, gameOf, muteOnAPhone }
   }));
 
   await t.test('holding up climbs, sliding to down dives, lifting the finger stops the ship',
-    (sub) => inPlay(sub, touchGame, async () => {
+    (sub) => inPlay(sub, touchGame, 2500, async () => {
       const start = await shipHeight(game);
       const up = await centre('#pad .up');
       const down = await centre('#pad .down');
@@ -326,7 +329,7 @@ async function phonePlays(t, { browser, origin, openPage, gameOf, muteOnAPhone }
   // The thumb lifts while the ship is low down; only an arrow still held
   // takes it on up to its top bound, however fast the frames come.
   await t.test('an arrow held on the keyboard survives a thumb lifted from the pad',
-    (sub) => inPlay(sub, touchGame, async () => {
+    (sub) => inPlay(sub, touchGame, 3000, async () => {
       await page.keyboard.down('ArrowDown');
       await waitForShip(game, (height) => height > 0.7, 'dived');
       await page.keyboard.up('ArrowDown');
@@ -346,7 +349,7 @@ async function phonePlays(t, { browser, origin, openPage, gameOf, muteOnAPhone }
   // with a tap on Play again, the controls gone while play had ended.
   await t.test('a held fire repeats like a held Space: after half a second, then thirty a second', async (sub) => {
     await inFreshGame();
-    await inPlay(sub, touchGame, async () => {
+    await inPlay(sub, touchGame, 1500, async () => {
       const before = await readGauge(game);
       const fire = await centre('#fire');
       const from = (await firePresses()).length;

@@ -5,7 +5,7 @@
 // again), and afterwards the pages that a check needs fresh (frames of
 // portals, a page offline, and in Chromium a phone, and the faults,
 // sandboxed frames, a touchscreen laptop, installability, which share the
-// machine two at a time). Run through tests/web_test.sh; ZEPHRANE_WEB_TESTS=
+// machine three at a time). Run through tests/web_test.sh; ZEPHRANE_WEB_TESTS=
 // PATTERN runs only the checks whose names match (and what they stand on).
 'use strict';
 
@@ -44,8 +44,8 @@ const check = (t, name, fn) => t.test(name, { skip: !wanted(name) }, fn);
 // The checks that ask for a ship where a game starts it begin in a young
 // game, and see that the ship is there: one an enemy rammed all the same
 // ends that game for a fresh one.
-async function shipInPlay(t, game) {
-  await youngGame(t, game);
+async function shipInPlay(t, game, needMs) {
+  await youngGame(t, game, needMs);
   if (await readGauge(game) !== 0) return;
   t.diagnostic('an enemy rammed the ship; a fresh game');
   await freshGame(game);
@@ -114,7 +114,7 @@ function chromiumPages(browser, host, origin) {
     muteOnAPhone, lostPicture: lostPictureEndsTheGame,
   };
   // Each a page of its own, named and run as a group of checks: the phone's
-  // follows its ship and has the machine to itself, the others share it two
+  // follows its ship and has the machine to itself, the others share it three
   // at a time.
   return {
     alone: [['on a phone-sized touch screen the thumb controls play the game', (t) => input.phonePlays(t, where)]],
@@ -148,10 +148,10 @@ async function sharedGame(t, game, served) {
   const chromium = game.name === 'Chromium';
   const pads = game.name !== 'WebKit';
   const { view } = game;
-  const padCheck = (name) => check(t, `a standard gamepad: ${name}`,
-    (sub) => inPlay(sub, game, () => input.padChecks.get(name)(game)));
+  const padCheck = (name, needMs) => check(t, `a standard gamepad: ${name}`,
+    (sub) => inPlay(sub, game, needMs, () => input.padChecks.get(name)(game)));
   const speedAt = (name, hz) => check(t, name, async (sub) => {
-    await shipInPlay(sub, game);
+    await shipInPlay(sub, game, 3500);
     await speed.keepsTheDesktopsSpeed(sub, game, hz);
   });
 
@@ -171,7 +171,7 @@ async function sharedGame(t, game, served) {
   if (pads) await input.plugSecondPad(game);
   await check(t, 'silent when hidden: the game stands still, its sound stops, and both go on where they were',
     async (sub) => {
-      await shipInPlay(sub, game);
+      await shipInPlay(sub, game, 1000);
       if (chromium) await hiddenAndShownInChromium(sub, game);
       else await hiddenAndShown(sub, game);
     });
@@ -195,9 +195,9 @@ async function sharedGame(t, game, served) {
   await t.test('the Play again button starts a fresh game without a reload or a download', () => playAgainPlays(game));
   if (chromium) await speedAt('the game keeps the desktop\'s speed with animation frames forced to 75 Hz', 75);
   if (pads) {
-    await padCheck('a short press of A fires one shot, of Start another');
-    await padCheck('the left stick steers, and a stick let go stops the ship');
-    await padCheck('the d-pad steers; a direction one pad holds stays held when another lets go');
+    await padCheck('a short press of A fires one shot, of Start another', 1500);
+    await padCheck('the left stick steers, and a stick let go stops the ship', 1500);
+    await padCheck('the d-pad steers; a direction one pad holds stays held when another lets go', 2500);
     await t.test('a standard gamepad: Back quits', () => input.backQuits(game));
   }
   if (chromium) {
@@ -208,8 +208,8 @@ async function sharedGame(t, game, served) {
     await t.test('after Back, the Play again button starts a fresh game', () => playAgainPlays(game));
   }
   if (pads) {
-    await padCheck('the keyboard is a source of its own beside the pads');
-    await padCheck('an unplugged pad lets go of what it held');
+    await padCheck('the keyboard is a source of its own beside the pads', 2500);
+    await padCheck('an unplugged pad lets go of what it held', 1500);
     await check(t, 'a standard gamepad: A held repeats, after half a second, and stops on release',
       (sub) => input.heldAFires(sub, game));
   }
@@ -252,8 +252,8 @@ test(`the browser build plays in ${engineName}`, async (t) => {
   if (engine.playwright) {
     const { alone, together } = chromiumPages(engine.playwright.browser, served.host, served.origin);
     for (const [name, body] of alone) await check(t, name, body);
-    // Two at a time: none of them follows the game's ship or its speed.
-    await t.test('pages of their own', { concurrency: 2 }, async (sub) => {
+    // Three at a time: none of them follows the game's ship or its speed.
+    await t.test('pages of their own', { concurrency: 3 }, async (sub) => {
       await Promise.all(together.filter(([name]) => wanted(name)).map(([name, body]) => sub.test(name, body)));
     });
   }
