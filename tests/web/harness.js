@@ -238,10 +238,18 @@ async function startAndShoot(game, { view = game.view, keys = view, press = () =
   await waitForLine(view, 'Deleting a projectile', before + kTranscript.length);
 }
 
+// Run in the page: how many times it has asked for each of the game's files,
+// whoever answered (the host, or the service worker from its copy, which the
+// host never hears of).
+function fetchesOfTheGameInPage() {
+  return ['zephrane.js', 'zephrane.wasm', 'zephrane.data'].map((file) => performance.getEntriesByType('resource')
+    .filter((entry) => new URL(entry.name).pathname.endsWith(`/${file}`)).length);
+}
+
 // The game ended, Play again (or `press`) plays a fresh game as the program
 // starts: the whole transcript, the start screen, a full gauge, a shot;
-// nothing of the game fetched again, and every earlier game's sound closed
-// and the new one's running.
+// nothing of the game fetched again, from the host or from the worker's
+// copy, and every earlier game's sound closed and the new one's running.
 async function playAgainPlays(game, { press = () => game.view.click('#again') } = {}) {
   const { view } = game;
   await waitForEnd(view, 'the Play again button');
@@ -249,10 +257,12 @@ async function playAgainPlays(game, { press = () => game.view.click('#again') } 
   // the engine keeps a worker here (Chromium always does).
   if (game.name === 'Chromium') await view.run(() => navigator.serviceWorker.ready.then(() => true));
   const fetched = game.downloads();
+  const asked = await view.run(fetchesOfTheGameInPage);
   const navigated = game.navigations ? game.navigations.length : 0;
   const earlier = await view.run(() => window.audioContexts.length);
   await startAndShoot(game, { press });
   assert.deepEqual(game.downloads(), fetched, 'the game\'s files were fetched again');
+  assert.deepEqual(await view.run(fetchesOfTheGameInPage), asked, 'the page asked for the game\'s files again');
   if (game.navigations) assert.deepEqual(game.navigations.slice(navigated), [], 'the page was loaded again');
   const sounds = await view.run(() => window.audioContexts.map((audio) => audio.state));
   if (game.soundRuns) assert.deepEqual(sounds, [...Array(earlier).fill('closed'), 'running']);

@@ -23,13 +23,12 @@ const brokenDownloads = [
     says: /^Could not load zephrane\.wasm: the server answered 404/ },
 ];
 async function brokenDownloadRetried(t, { fault, file, says }, { browser, host, openPage, gameOf }) {
-  if (!host.faulty) {
-    host.addSite(kFaultyPath, options.site, compressedBy);
-    host.faulty = true;
-  }
-  host.failNext(kFaultyPath + file, fault);
+  // A site of its own, so that a case run beside another takes its own fault.
+  const at = `${kFaultyPath}${fault}/`;
+  host.addSite(at, options.site, compressedBy);
+  host.failNext(at + file, fault);
   const { context, page, transcript } = await openPage(browser, { viewport: { width: 1280, height: 760 },
-    serviceWorkers: 'block' }, 'Could not load', { at: kFaultyPath });
+    serviceWorkers: 'block' }, 'Could not load', { at });
   t.after(() => context.close());
   assert.match(await page.locator('#status').textContent(), says);
   assert.ok(await page.locator('#retry').isVisible());
@@ -51,7 +50,7 @@ async function brokenDownloadRetried(t, { fault, file, says }, { browser, host, 
 // from a player's 20 s; the files come plain, as a compressing host would
 // take its own time over them.
 const kStallLimitMs = 2000;
-const kPatiencePath = '/patience/zephrane/';
+const kPatiencePath = '/patience/';
 const shortDownloads = [
   { fault: 'stall', file: 'zephrane.data', kept: 'zephrane.wasm',
     name: 'zephrane.data, stalled mid-body on an open connection',
@@ -61,19 +60,18 @@ const shortDownloads = [
     says: /^Could not load zephrane\.wasm: the download ended after \d+ of \d+ bytes\.$/ },
 ];
 async function shortDownloadRetried(t, { fault, file, kept, says }, { browser, host, origin, gameOf, kFrameCounting }) {
-  if (!host.patience) {
-    host.addSite(kPatiencePath, options.site, () => 'plain');
-    host.patience = true;
-  }
-  const requested = (name) => host.requests.get(kPatiencePath + name) || 0;
-  host.failNext(kPatiencePath + file, fault);
+  // A site of its own, so that a case run beside another takes its own fault.
+  const at = `${kPatiencePath}${fault}/`;
+  host.addSite(at, options.site, () => 'plain');
+  const requested = (name) => host.requests.get(at + name) || 0;
+  host.failNext(at + file, fault);
   const context = await browser.newContext({ viewport: { width: 1280, height: 760 }, serviceWorkers: 'block' });
   t.after(() => context.close());
   const page = await context.newPage();
   await page.addInitScript((limit) => { window.zephraneStallLimitMs = limit; }, kStallLimitMs);
   await page.addInitScript(kFrameCounting);
   const before = { file: requested(file), kept: requested(kept) };
-  await page.goto(origin + kPatiencePath);
+  await page.goto(origin + at);
   await page.locator('#status', { hasText: 'Could not load' }).waitFor({ timeout: kLoadLimitMs });
   const line = await page.locator('#status').textContent();
   t.diagnostic(line);
