@@ -351,7 +351,8 @@ async function embeddedAsPortalsEmbed(t, { browser, host, origin, gameOf }) {
 // service worker with another cache name.
 function anotherBuild(folder) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zephrane-build-'));
-  fs.cpSync(folder, copy, { recursive: true });
+  // The site's own folder, where build-web/site is a link to another's.
+  fs.cpSync(fs.realpathSync(folder), copy, { recursive: true });
   fs.appendFileSync(path.join(copy, 'index.html'), '<!-- the next build -->\n');
   const worker = path.join(copy, 'sw.js');
   const stamped = fs.readFileSync(worker, 'utf8').replace(/(const kCache = `\$\{kScopeCaches\})([0-9a-f]+)`/,
