@@ -5,7 +5,7 @@
 // again), and afterwards the pages that a check needs fresh (frames of
 // portals, a page offline, and in Chromium a phone, and the faults,
 // sandboxed frames, a touchscreen laptop, installability, which share the
-// machine three at a time). Run through tests/web_test.sh; ZEPHRANE_WEB_TESTS=
+// machine two at a time). Run through tests/web_test.sh; ZEPHRANE_WEB_TESTS=
 // PATTERN runs only the checks whose names match (and what they stand on).
 'use strict';
 
@@ -114,7 +114,7 @@ function chromiumPages(browser, host, origin) {
     muteOnAPhone, lostPicture: lostPictureEndsTheGame,
   };
   // Each a page of its own, named and run as a group of checks: the phone's
-  // follows its ship and has the machine to itself, the others share it three
+  // follows its ship and has the machine to itself, the others share it two
   // at a time.
   return {
     alone: [['on a phone-sized touch screen the thumb controls play the game', (t) => input.phonePlays(t, where)]],
@@ -252,8 +252,8 @@ test(`the browser build plays in ${engineName}`, async (t) => {
   if (engine.playwright) {
     const { alone, together } = chromiumPages(engine.playwright.browser, served.host, served.origin);
     for (const [name, body] of alone) await check(t, name, body);
-    // Three at a time: none of them follows the game's ship or its speed.
-    await t.test('pages of their own', { concurrency: 3 }, async (sub) => {
+    // Two at a time: none of them follows the game's ship or its speed.
+    await t.test('pages of their own', { concurrency: 2 }, async (sub) => {
       await Promise.all(together.filter(([name]) => wanted(name)).map(([name, body]) => sub.test(name, body)));
     });
   }
