@@ -4,8 +4,8 @@
 // speed, gamepads, the hidden page, mute, the exact picture, Escape, Play
 // again), and afterwards the pages that a check needs fresh (frames of
 // portals, a page offline, and in Chromium a phone, and the faults,
-// sandboxed frames, a touchscreen laptop, installability, which share the
-// machine two at a time). Run through tests/web_test.sh; ZEPHRANE_WEB_TESTS=
+// sandboxed frames, a touchscreen laptop, installability, one after
+// another). Run through tests/web_test.sh; ZEPHRANE_WEB_TESTS=
 // PATTERN runs only the checks whose names match (and what they stand on).
 'use strict';
 
@@ -114,11 +114,9 @@ function chromiumPages(browser, host, origin) {
     muteOnAPhone, lostPicture: lostPictureEndsTheGame,
   };
   // Each a page of its own, named and run as a group of checks: the phone's
-  // follows its ship and has the machine to itself, the others share it two
-  // at a time.
-  return {
-    alone: [['on a phone-sized touch screen the thumb controls play the game', (t) => input.phonePlays(t, where)]],
-    together: [['a touchscreen laptop in a portrait-shaped window plays with the keyboard',
+  // first, then the others.
+  return [['on a phone-sized touch screen the thumb controls play the game', (t) => input.phonePlays(t, where)],
+    ['a touchscreen laptop in a portrait-shaped window plays with the keyboard',
       (t) => input.touchscreenLaptop(t, where)],
     ['embedded as portals embed: keys never scroll the portal, no context menu, small frames filled',
       (t) => loading.embeddedAsPortalsEmbed(t, where)],
@@ -135,8 +133,7 @@ function chromiumPages(browser, host, origin) {
       `a download that stalls or ends short names its file, and Try again fetches only what is missing: ${short.name}`,
       (t) => faults.shortDownloadRetried(t, short, where)]),
     ['a game that traps or aborts shows so, and Play again plays a fresh game', (t) => faults.trapsAndAborts(t, where)],
-    ],
-  };
+  ];
 }
 
 // ---- The game every engine's checks share ---------------------------------
@@ -250,12 +247,10 @@ test(`the browser build plays in ${engineName}`, async (t) => {
   }
   await t.test('one game, as a player meets it', (sub) => sharedGame(sub, game, served));
   if (engine.playwright) {
-    const { alone, together } = chromiumPages(engine.playwright.browser, served.host, served.origin);
-    for (const [name, body] of alone) await check(t, name, body);
-    // Two at a time: none of them follows the game's ship or its speed.
-    await t.test('pages of their own', { concurrency: 2 }, async (sub) => {
-      await Promise.all(together.filter(([name]) => wanted(name)).map(([name, body]) => sub.test(name, body)));
-    });
+    const pages = chromiumPages(engine.playwright.browser, served.host, served.origin);
+    // One at a time: two side by side starved a game's first seconds on a
+    // busy machine, and an enemy rammed the ship before a check could see it.
+    for (const [name, body] of pages) await check(t, name, body);
   }
 });
 
