@@ -69,6 +69,9 @@ async function openChromium(programs) {
       pageShot: (file) => page.screenshot({ path: file }),
       frame: async () => view(await (await page.$('iframe')).contentFrame(), page.keyboard),
     },
+    // The browser itself, for what only Chromium is asked (pages of other
+    // shapes, touch screens, its own installability).
+    playwright: { browser, context, page },
     close: () => browser.close(),
   };
 }
@@ -126,7 +129,7 @@ async function openWebKit(programs) {
   });
   const kKeys = {
     Space: Key.SPACE, Enter: Key.ENTER, Escape: Key.ESCAPE, ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
-    ArrowRight: Key.ARROW_RIGHT,
+    ArrowRight: Key.ARROW_RIGHT, ArrowLeft: Key.ARROW_LEFT,
   };
   // A driver works in one document at a time: each call of a view enters
   // the view's document first.

@@ -55,7 +55,9 @@ async function shipHeightInPage(data) {
 // lets the loop go on.
 function holdFramesInPage() {
   const own = window.requestAnimationFrame.bind(window);
-  let held = null;
+  // Every callback asked for while a frame is held (the game's, and any
+  // other hook's counting frames), in order.
+  let held = [];
   let wanted = false;
   window.heldFrame = null;
   window.holdFrame = () => {
@@ -63,13 +65,14 @@ function holdFramesInPage() {
     wanted = true;
   };
   window.letFrameGo = () => {
-    const callback = held;
-    held = null;
-    if (callback !== null) own(callback);
+    window.heldFrame = null;
+    const callbacks = held;
+    held = [];
+    for (const callback of callbacks) own(callback);
   };
   window.requestAnimationFrame = (callback) => own((time) => {
     if (window.heldFrame !== null) {
-      held = callback;
+      held.push(callback);
       return;
     }
     const drawn = window.drawnFrames;

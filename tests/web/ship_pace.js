@@ -22,15 +22,19 @@ const kKeptUpDrawnFrames = 30;
 const kMeasuredNoseTravel = 760;
 
 // Installed before the page loads (it counts on `window.drawnFrames`, which
-// the test's own hooks keep). With `hz`, the browser's animation frames
-// come on a timer at that rate instead of the display's, as on a display of
-// that refresh rate (all callbacks of one frame together, each frame on the
-// grid of its period). Whatever the rate, each turn of the game's loop is
-// noted with the time it began (`window.loopStarts`), and after each one that
+// the test's own hooks keep), so that one game can be followed through many
+// checks. Each turn of the game's loop is noted with the time it began
+// (`window.loopStarts`) and the animation frames are counted
+// (`pacedFrames.animation`). `window.setAnimationRate(hz)` makes the
+// browser's animation frames come on a timer at that rate instead of the
+// display's, as on a display of that refresh rate (all callbacks of one
+// frame together, each frame on the grid of its period); null gives the
+// display's back. While `window.followShip(true)` holds, after each turn that
 // drew, the ship's nose is read from the frame just drawn (its rightmost
 // column of bright hull colours in the rows where the ship flies level, in
 // the picture's pixels): `window.shipTrack`. A drawn frame without the ship
-// counts in `pacedFrames.shipless`.
+// counts in `pacedFrames.shipless`. The reading costs a read of the frame's
+// pixels, which no other check should pay for. `hz` is the rate to start at.
 function followShipInPage(hz) {
   window.shipTrack = [];
   window.loopStarts = [];
@@ -78,6 +82,12 @@ function followShipInPage(hz) {
     while (nose > best.start && columns[nose] < 2) --nose;
     return nose / scale;
   };
+  let following = false;
+  window.followShip = (on) => {
+    following = on;
+    window.shipTrack = [];
+    window.pacedFrames.shipless = 0;
+  };
   const afterFrame = (callback) => (time) => {
     const at = performance.now();
     const loop = window.zephraneFrames;
@@ -87,42 +97,44 @@ function followShipInPage(hz) {
     window.loopStarts.push(at);
     if (window.drawnFrames === drawn) return;
     window.pacedFrames.drawn += 1;
+    if (!following) return;
     const nose = readNose();
     if (nose === null) window.pacedFrames.shipless += 1;
     else window.shipTrack.push({ at, nose });
   };
+  const own = window.requestAnimationFrame.bind(window);
+  const ownCancel = window.cancelAnimationFrame.bind(window);
+  // Frames on a timer: callbacks waiting for the next, by ids of their own
+  // (far above the browser's, so that a cancel finds the right one).
+  let period = null;
+  const waiting = new Map();
+  let nextId = 1e9;
+  let timer = null;
+  const runFrame = () => {
+    timer = null;
+    const callbacks = [...waiting.values()];
+    waiting.clear();
+    const at = performance.now();
+    for (const callback of callbacks) callback(at);
+  };
+  const request = (callback) => {
+    if (period === null) return own(afterFrame(callback));
+    const id = nextId++;
+    waiting.set(id, afterFrame(callback));
+    if (timer === null) {
+      const now = performance.now();
+      timer = setTimeout(runFrame, (Math.floor(now / period) + 1) * period - now);
+    }
+    return id;
+  };
+  window.setAnimationRate = (rate) => { period = rate === null ? null : 1000 / rate; };
+  window.setAnimationRate(hz);
+  window.requestAnimationFrame = request;
+  window.cancelAnimationFrame = (id) => (waiting.has(id) ? waiting.delete(id) : ownCancel(id));
   const countAnimationFrame = () => {
     window.pacedFrames.animation += 1;
     request(countAnimationFrame);
   };
-  let request;
-  if (hz === null) {
-    const own = window.requestAnimationFrame.bind(window);
-    request = (callback) => own(afterFrame(callback));
-  } else {
-    const period = 1000 / hz;
-    const waiting = new Map();
-    let nextId = 1;
-    let timer = null;
-    const runFrame = () => {
-      timer = null;
-      const callbacks = [...waiting.values()];
-      waiting.clear();
-      const at = performance.now();
-      for (const callback of callbacks) callback(at);
-    };
-    request = (callback) => {
-      const id = nextId++;
-      waiting.set(id, afterFrame(callback));
-      if (timer === null) {
-        const now = performance.now();
-        timer = setTimeout(runFrame, (Math.floor(now / period) + 1) * period - now);
-      }
-      return id;
-    };
-    window.cancelAnimationFrame = (id) => waiting.delete(id);
-  }
-  window.requestAnimationFrame = request;
   request(countAnimationFrame);
 }
 
@@ -133,7 +145,7 @@ function shipReadingInPage([from, lost]) {
   const frames = window.pacedFrames;
   if (frames.shipless > lost) return { lost: true };
   const last = window.shipTrack.at(-1);
-  return last.nose > from && { ...last, frames: { ...frames } };
+  return last !== undefined && last.nose > from && { ...last, frames: { ...frames } };
 }
 
 // The pace between two readings, `turns` being the loop's turns between them:
