@@ -57,7 +57,7 @@ class Fullscreen(unittest.TestCase):
             manager = harness.WindowManager(xvfb)
             game = harness.Program([GAME], cwd=SOURCE, env=harness.game_environment(xvfb))
             try:
-                window = harness.find_window(xvfb, "Zephrane")
+                window = harness.game_window(xvfb, game)
                 self.assertEqual(harness.window_geometry(xvfb, window)[2:], WINDOW_SIZE)
                 # The window wears the game's 64-pixel icon.
                 icon = xvfb.run_tool("xprop", "-id", window, "_NET_WM_ICON").decode()

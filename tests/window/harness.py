@@ -203,6 +203,14 @@ def find_window(xvfb, title, limit_s=DEFAULT_LIMIT_S):
     return wait_until(search, limit_s, "a window titled %r" % title)
 
 
+def game_window(xvfb, program, title="Zephrane"):
+    """The game's window once its renderer is made: with an OpenGL renderer
+    SDL replaces the window it opened first by another, so a window found
+    before the game says "renderer initialized" may be gone the next moment."""
+    program.wait_for_line("renderer initialized")
+    return find_window(xvfb, title)
+
+
 def window_title(xvfb, window):
     return xvfb.run_tool("xdotool", "getwindowname", window).decode().rstrip("\n")
 

@@ -46,7 +46,7 @@ class Panel(unittest.TestCase):
                 try:
                     usable = harness.work_area(xvfb)
                     self.assertEqual(usable, (0, 0, screen[0], screen[1] - PANEL_ROWS))
-                    window = harness.find_window(xvfb, "Zephrane")
+                    window = harness.game_window(xvfb, game)
                     extents = harness.wait_until(lambda: harness.frame_extents(xvfb, window),
                                                  what="the title bar and borders")
                     self.assertGreater(extents[2], 0, "Openbox gives the window a title bar")

@@ -63,7 +63,7 @@ class SmallScreen(unittest.TestCase):
         with harness.Xvfb(*SCREEN) as xvfb:
             game = harness.Program([GAME], cwd=SOURCE, env=harness.game_environment(xvfb))
             try:
-                window = harness.find_window(xvfb, "Zephrane")
+                window = harness.game_window(xvfb, game)
                 # The game places its window once more as it learns what the
                 # window manager (none here) adds around it.
                 centred = ((SCREEN[0] - OPENING_SIZE[0]) // 2, (SCREEN[1] - OPENING_SIZE[1]) // 2) + OPENING_SIZE
