@@ -334,9 +334,21 @@ async function inPlay(t, game, needMs, check) {
   }
 }
 
+// Play again on a page of Chromium's own whose game stopped (a fault, a lost
+// picture): the whole transcript anew, a full gauge, and a shot that costs a
+// tick. `transcript` is the page's console record.
+async function playAgainAfterAStop(game, page, transcript) {
+  const from = transcript.lines.length;
+  await page.click('#again');
+  await transcript.waitFor((lines) => lines.length >= from + kTranscript.length, 'the transcript again');
+  await waitForGauge(game, 10);
+  await page.keyboard.press('Space');
+  await waitForGauge(game, 9);
+}
+
 module.exports = {
   errors, freshGame, inPlay, kFrameCounting, kGameFiles, kGamePath, kLoadLimitMs, kOfflinePath, kPlainPath,
-  kPlayLimitMs, kPollMs, kSharedPageScript, compressedBy, log, openHost, options, playAgainPlays, programs,
-  readGauge, recordConsoleInPage, recordPageInPage, shipHeight, shotFile, startAndShoot, waitFrames, waitForEnd,
+  kPlayLimitMs, kPollMs, kSharedPageScript, compressedBy, log, openHost, options, playAgainAfterAStop, playAgainPlays,
+  programs, readGauge, recordConsoleInPage, recordPageInPage, shipHeight, shotFile, startAndShoot, waitFrames, waitForEnd,
   waitForGauge, waitForLine, waitForLines, waitForShip, waitForStatus, waitIn, wanted, youngGame,
 };

@@ -4,7 +4,9 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
-const { compressedBy, kLoadLimitMs, kPlayLimitMs, options, waitForGauge } = require('../harness.js');
+const {
+  compressedBy, kLoadLimitMs, kPlayLimitMs, options, playAgainAfterAStop, waitForGauge,
+} = require('../harness.js');
 const { kTranscript } = require('../transcript.js');
 
 // Every share of the download the loading line showed, in percent.
@@ -148,12 +150,7 @@ async function trapsAndAborts(t, { browser, openPage, gameOf, lostPicture }) {
         { timeout: kPlayLimitMs });
       assert.equal(await page.evaluate(() => window.drawnFrames), stopped[1]);
       assert.equal(await page.evaluate(() => window.audioContexts.at(-1).state), 'closed');
-      const from = transcript.lines.length;
-      await page.click('#again');
-      await transcript.waitFor((lines) => lines.length >= from + kTranscript.length, 'the transcript again');
-      await waitForGauge(game, 10);
-      await page.keyboard.press('Space');
-      await waitForGauge(game, 9);
+      await playAgainAfterAStop(game, page, transcript);
     });
   }
   await t.test('after a game that stopped on an error, the next ends as any game does', async () => {

@@ -7,10 +7,9 @@
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const {
-  errors, kPlayLimitMs, options, shipHeight, waitFrames, waitForGauge, waitIn,
+  errors, kPlayLimitMs, options, playAgainAfterAStop, shipHeight, waitFrames, waitForGauge, waitIn,
 } = require('../harness.js');
 const { openSoundStatesInPage, setVisibilityInPage } = require('../hidden_page.js');
-const { kTranscript } = require('../transcript.js');
 
 const soundStates = (view) => view.run(openSoundStatesInPage);
 // Run in the page: the ms until every open sound context is in `wanted`
@@ -247,12 +246,7 @@ async function lostPictureEndsTheGame(game, page, transcript) {
   const after = await frameCounts(game.view);
   assert.deepEqual([after.loop, after.drawn], [stopped.loop, stopped.drawn], 'the game played on');
   assert.equal(await page.evaluate(() => window.audioContexts.at(-1).state), 'closed');
-  const from = transcript.lines.length;
-  await page.click('#again');
-  await transcript.waitFor((lines) => lines.length >= from + kTranscript.length, 'the transcript again');
-  await waitForGauge(game, 10);
-  await page.keyboard.press('Space');
-  await waitForGauge(game, 9);
+  await playAgainAfterAStop(game, page, transcript);
   assert.deepEqual(transcript.errors, []);
 }
 
